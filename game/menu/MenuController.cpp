@@ -1,0 +1,67 @@
+#include "game/menu/MenuController.h"
+
+#include <cstdlib>
+
+#include "engine/Context.h"
+#include "game/play/CDefine.h"
+#include "game/play/CPrefs.h"
+#include "game/progression/StageDataManager.h"
+#include "game/services/CAnalyticsManager.h"
+
+namespace cb {
+
+void MenuController::Awake() { FirsttimeToPlayGame(); }
+
+int MenuController::GetLaunchCount(Context& ctx) {
+    std::string s = ctx.prefs().GetString(CDefine::STAGE_LAUNCH_COUNTER_KEY, "0");
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (!end || *end != '\0' || v < 0 || v > 1000000000) return 0;
+    return static_cast<int>(v);
+}
+
+void MenuController::AddLaunchCount(Context& ctx) {
+    int n = GetLaunchCount(ctx) + 1;
+    CAnalyticsManager::Log(ctx, "MenuController", "LaunchCount", n);
+    ctx.prefs().SetString(CDefine::STAGE_LAUNCH_COUNTER_KEY, std::to_string(n));
+}
+
+void MenuController::FirsttimeToPlayGame() {
+    Context& c = ctx();
+    if (GetLaunchCount(c) != 0) {
+        AddLaunchCount(c);
+        return;
+    }
+    // The first play: six of each item and the first city open.
+    CPrefs::SaveItemWithKey(c, CDefine::UNDO_ITEM_KEY, 6);
+    CPrefs::SaveItemWithKey(c, CDefine::REMOVE_ITEM_KEY, 6);
+    CPrefs::SaveItemWithKey(c, CDefine::UPGRADE_ITEM_KEY, 6);
+    CPrefs::SaveItemWithKey(c, CDefine::SKIP_NEXT_BRICK_KEY, 6);
+    for (int i = 0; i < StageDataManager::StageCount(c); ++i)
+        c.prefs().SetString(StageDataManager::ReturnStageLockUnLockKeyString(c, i),
+                            i == 0 ? CDefine::STAGE_INPROGRESS : CDefine::STAGE_LOCKED);
+    // The guided first game is not in this build yet: count its completion at
+    // once, so the next launch resumes the game in progress.
+    c.prefs().SetString(CDefine::STAGE_LAUNCH_COUNTER_KEY, "1");
+}
+
+void MenuController::ShowPopup(const std::string& name) {
+    for (auto& h : popupObjList)
+        if (h && h->name == name) return;
+    requested.push_back(name);
+}
+
+void MenuController::HideMyPopup(const std::string& name) {
+    for (auto it = popupObjList.begin(); it != popupObjList.end(); ++it)
+        if (*it && (*it)->name == name) {
+            (*it)->SetActive(false);
+            popupObjList.erase(it);
+            return;
+        }
+}
+
+void MenuController::UpdateStageInformation() {}
+void MenuController::UpdateStageProgressData() {}
+void MenuController::CheckPendingNotices() {}
+
+}  // namespace cb

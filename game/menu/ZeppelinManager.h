@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/Behaviour.h"
+
+namespace cb {
+
+// The airship that crosses the screen with a gift.
+class ZeppelinManager : public Behaviour {
+public:
+    void InitialZeppelinPos();
+};
+
+}  // namespace cb

@@ -1,0 +1,133 @@
+#pragma once
+#include <cmath>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace cb {
+
+enum class e_GameStatus { isEnded = 0, isPlaying = 1 };
+enum class e_BrickStatus { Load = 0, Update = 1 };
+enum class e_ItemType { None = 0, undoBrick = 1, removeBrick = 2, upgradeBrick = 3, skipNextBrick = 4 };
+
+// Every constant of play, every stored key and every object name the game uses.
+namespace CDefine {
+
+inline constexpr int i_sizeOfDefaultList = 30;
+inline constexpr float f_scaleRatio = 0.92f;
+inline constexpr float f_brickFirstMoveSpeed = 0.075f;
+inline constexpr float f_moveInterval = 0.012f;
+inline constexpr float f_mergeInterval = 0.012f;
+inline constexpr float f_brickMoveMergeSpeed = 0.2f;
+inline constexpr float f_brickFadeOutSpeed = 0.2f;
+inline constexpr float f_brickMergeScaleUpSpeed = 0.2f;
+inline constexpr float f_brickMergeScaleDownSpeed = 0.08f;
+inline constexpr Vec2 v2_bounceUpScale{1.25f, 1.25f};
+inline constexpr float f_mergeEffectSpeed = 0.045f;
+inline constexpr Vec2 v2_bigScale{1.4f, 1.4f};
+inline constexpr Vec2 v2_smallScale{0.2f, 0.2f};
+inline constexpr float f_alphaValueToZero = 0.02f;
+inline constexpr Color colorAlphaOne{1, 1, 1, 1};
+inline constexpr Color colorAlphaZero{1, 1, 1, 0};
+inline constexpr float f_magicItemUseInterval = 0.4f;
+inline constexpr float f_broomItemUseInterval = 0.3f;
+inline constexpr float f_rescanInterval = 0.5f;
+inline constexpr float BRICK_MOVE_DELAY = 0.1f;
+inline constexpr float SPEED_OF_ARROW = 0.025f;
+inline constexpr float UI_MOVING_SPEED = 0.25f;
+inline constexpr float UI_STAY_TIME = 2.5f;
+inline constexpr float UI_NUMBER_COUNTING_SPEED = 0.02f;
+inline constexpr Color DarkGray{0.1f, 0.1f, 0.1f, 1};
+inline constexpr int NOT_MERGE_VALUE = 16384;
+inline constexpr int MIN_BUILDING_LEVEL = 7;
+inline constexpr int MAX_BUILDING_LEVEL = 14;
+
+// Pooled and scene object names.
+inline constexpr const char* NEW_BRICK = "A_brick";
+inline constexpr const char* MERGE_PARTICLE = "MergeEffect";
+inline constexpr const char* BRICK_EFFECT = "brickEffect";
+inline constexpr const char* EFFECT_NAME = "Electric_effect";
+inline constexpr const char* COMBO_EFFECT = "ComboEffect";
+inline constexpr const char* MAGIC_EFFECT = "MagicEffectGroup";
+inline constexpr const char* BROOM_EFFECT = "RemoveEffect";
+inline constexpr const char* CLONE = "(Clone)";
+inline constexpr const char* InGameSceneName = "InGameScene";
+
+// Tags.
+inline constexpr const char* TAG_MENU_CONTROLLER = "menuController";
+inline constexpr const char* TAG_UI_MANAGER = "UIManager";
+inline constexpr const char* TAG_TOUCH_PAD = "TouchPad";
+inline constexpr const char* TAG_BRICK_OBJ = "BrickObj";
+inline constexpr const char* TAG_ZEPPELIN = "Zeppelin";
+inline constexpr const char* TAG_BRICK_POSITION = "brickPosition";
+
+// The saved game.
+inline constexpr const char* GAME_PLAYING_STATUS_KEY = "GAME_PLAYING_STATUS";
+inline constexpr const char* LAST_TOUCHPOS_KEY = "LAST_TOUCHPOS_KEY";
+inline constexpr const char* LAST_MOVE_MERGE_KEY = "LAST_MOVE_MERGE_KEY";
+inline constexpr const char* STAGE_LAUNCH_COUNTER_KEY = "STAGE_LAUNCH_COUNTER_KEY";
+inline constexpr const char* UNDO_ITEM_KEY = "UNDO_KEY";
+inline constexpr const char* REMOVE_ITEM_KEY = "REMOVE_BRICK_KEY";
+inline constexpr const char* UPGRADE_ITEM_KEY = "UPGRADE_ITEM_KEY";
+inline constexpr const char* SKIP_NEXT_BRICK_KEY = "SKIP_NEXT_BRICK_KEY";
+inline std::string MATRIX_KEYS(int i) { return "MKV" + std::to_string(i); }
+inline std::string PREVIEW_KEYS(int i) { return "PVK" + std::to_string(i); }
+inline constexpr int PREVIEW_KEY_COUNT = 5;
+
+// Scores and achievements.
+inline constexpr const char* CURRENT_SCORE_KEY = "_CURRENT_SCORE_KEY";
+inline constexpr const char* BEST_SCORE_KEY = "_BEST_SCORE_KEY";
+inline constexpr const char* ACHIEVEMENT_COMBO_KEY = "ACHIEVEMENT_COMBO_KEY";
+inline constexpr const char* ACHIEVEMENT_LV14_BUILDING_KEY = "ACHIEVEMENT_LV14_BUILDING_KEY";
+inline constexpr const char* ACHIEVEMENT_CITY_UNLOCKED_KEY = "ACHIEVEMENT_CITY_UNLOCKED_KEY";
+
+// Cities.
+inline constexpr const char* CITY_DATA_SET = "City_Data";
+inline constexpr const char* STAGE_NO = "No";
+inline constexpr const char* STAGE_KEY = "Key";
+inline constexpr const char* STAGE_PREFIX = "Prefix";
+inline constexpr const char* STAGE_SEQ_NO = "StageNo";
+inline constexpr const char* STAGE_CITY_NAME = "City_Name";
+inline constexpr const char* STAGE_CITY_CODE = "City_Code";
+inline constexpr const char* STAGE_COUNTRY_NAME = "Country_Name";
+inline constexpr const char* STAGE_COUNTRY_CODE = "Country_Code";
+inline constexpr const char* STAGE_R_COLOR_VALUE = "R_Color";
+inline constexpr const char* STAGE_G_COLOR_VALUE = "G_Color";
+inline constexpr const char* STAGE_B_COLOR_VALUE = "B_Color";
+inline constexpr const char* STAGE_TARGET_VALUE = "Target_Value";
+inline constexpr const char* MAX_BUILDING_VALUE = "Max_Value";
+inline constexpr const char* STAGE_BRICK_MAX_VALUE = "STAGE_BRICK_MAX_VALUE";
+inline constexpr const char* CURRENT_STAGE_KEY = "CURRENT_STAGE_KEY";
+inline constexpr const char* BUILDING_KEY = "_BUILDING_KEY";
+inline constexpr const char* PROGRESS_KEY = "_PROGRESS_KEY";
+inline constexpr const char* NEW_BUILDING_UNLOCK_KEY = "_NEW_BUILDING_UNLOCK_KEY";
+inline constexpr const char* NEW_CITY_NEWMARK_UNLOCK_KEY = "_NEW_CITY_NEWMARK_UNLOCK_KEY";
+inline constexpr const char* STAGE_LOCKED = "_locked";
+inline constexpr const char* STAGE_INPROGRESS = "_inprogress";
+inline constexpr const char* STAGE_COMPLETE = "_complete";
+inline constexpr const char* NEW_CITY_KEYVALUE = "NEW_CITY_NEEDS_theme_08_";
+
+// Settings.
+inline constexpr const char* VIBRATION_STATUS_KEY = "VibrationStatus";
+inline constexpr const char* SOUND_STATUS_KEY = "SoundStatus";
+inline constexpr const char* MUSIC_STATUS_KEY = "MusicStatus";
+
+// The level of a value: the truncation of ln v / ln 2, in double precision.
+inline int ReturnBrickLevelInt(int value) {
+    if (value <= 0) return 0;
+    return static_cast<int>(std::log(static_cast<double>(value)) / std::log(2.0));
+}
+inline float ReturnPowValue(float f) { return std::pow(2.0f, f); }
+inline Color ReturnAlphaColor(Color c, float value) { c.a = value; return c; }
+inline Color ReturnAlphaColor(float value) { return {1, 1, 1, value}; }
+inline int ReturnItemCode(int i_itemNumber) {
+    switch (i_itemNumber) {
+        case 1: return 10000014;
+        case 2: return 10000016;
+        case 3: return 10000015;
+        default: return -1;
+    }
+}
+
+}  // namespace CDefine
+}  // namespace cb

@@ -1,0 +1,781 @@
+#include "game/play/InGameManager.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Context.h"
+#include "game/menu/MenuController.h"
+#include "game/menu/ZeppelinManager.h"
+#include "game/merge/BrickManager.h"
+#include "game/merge/CObjectPoolingManager.h"
+#include "game/play/CPrefs.h"
+#include "game/play/ScoreManager.h"
+#include "game/play/TouchPadManager.h"
+#include "game/play/UIManager.h"
+#include "game/progression/StageDataManager.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/shell/MusicController.h"
+#include "game/shell/Scenes.h"
+#include "game/tutorial/TutorialManager.h"
+
+namespace cb {
+
+BrickManager* BoardState::BrickAt(int i) const {
+    if (i < 0 || i >= static_cast<int>(g_BrickMatrixList.size())) return nullptr;
+    GameObject* o = g_BrickMatrixList[static_cast<size_t>(i)].get();
+    return o ? o->GetComponent<BrickManager>() : nullptr;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void InGameManager::Awake() {
+    Context& c = ctx();
+    Board().manager = Handle<InGameManager>(this);
+    // 1. Find what the scene did not set.
+    if (!menuController)
+        if (GameObject* o = c.FindWithTag(CDefine::TAG_MENU_CONTROLLER))
+            menuController = Handle<MenuController>(o->GetComponent<MenuController>());
+    if (!uIManager)
+        if (GameObject* o = c.FindWithTag(CDefine::TAG_UI_MANAGER))
+            uIManager = Handle<UIManager>(o->GetComponent<UIManager>());
+    if (!scoreManager) scoreManager = Handle<ScoreManager>(gameObject()->GetComponent<ScoreManager>());
+    if (!tutorialManager && tutorialObj)
+        tutorialManager = Handle<TutorialManager>(tutorialObj->GetComponent<TutorialManager>());
+    if (tutorialFinger)
+        if (auto* sr = tutorialFinger->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(0);
+    if (!m_Audio) m_Audio = AudioPlayer::Shared(c);
+    // 2. Only the first touch counts: the engine's pointer is the first touch already.
+    // 3.
+    isTouched = false;
+    if (scoreManager) scoreManager->InitializeText();
+    Board().isGameOvered = false;
+    StageDataManager::LoadStageData(c);
+    Board().b_thereIsNewBuilding = false;
+    if (menuController) {
+        menuController->UpdateStageInformation();
+        menuController->UpdateStageProgressData();
+    }
+    StageDataManager::AllocMenuController(c);
+    // 4.
+    InitializeResolutionAndScale();
+    // 5. The pool.
+    if (BrickObjPoolPrefab) c.Instantiate(BrickObjPoolPrefab, nullptr);
+    // 6. The board lists.
+    BoardState& b = Board();
+    b.i_BrickMatrixList.clear();
+    b.b_BrickMovingList.clear();
+    b.g_BrickMatrixList.clear();
+    b.i_pendingRemovals = 0;
+    i_BrickMatrixListList.clear();
+    InitIntBrickMatrixValue();
+    InitGameObjectBrickMatrixValue();
+    // 7.
+    InitializeItemButtons();
+    SetItemValueOnButtons();
+    // 8.
+    InitBrickPreviewNumber();
+    // 9.
+    InitBrickStartPosition();
+    // 10.
+    LoadSavedBrickListData();
+    // 11.
+    LoadZeppelinAtPosition();
+}
+
+void InGameManager::InitIntBrickMatrixValue() {
+    Board().i_BrickMatrixList.assign(CDefine::i_sizeOfDefaultList, 0);
+}
+
+void InGameManager::InitGameObjectBrickMatrixValue() {
+    Board().g_BrickMatrixList.assign(CDefine::i_sizeOfDefaultList, Handle<GameObject>());
+}
+
+void InGameManager::InitializeResolutionAndScale() {
+    float ratio = CObjectPoolingManager::ReturnScreenRatio(ctx());
+    for (GameObject* o : OBJArrayForResize) {
+        bool rect = o->GetComponent<RectTransform>() != nullptr;
+        if (ratio > 1.9f) o->transform.localScale = {CDefine::f_scaleRatio, CDefine::f_scaleRatio, rect ? 1.0f : 0.0f};
+        else o->transform.localScale = {1, 1, rect ? 1.0f : 0.0f};
+    }
+}
+
+void InGameManager::InitBrickStartPosition() {
+    v2_brickPositionTrf.clear();
+    for (int c = 0; c < 5; ++c) v2_brickPositionTrf.push_back(CellPosition(c).xy());
+}
+
+Vec3 InGameManager::CellPosition(int i) const {
+    if (!t_brickPosition) return {};
+    GameObject* a = t_brickPosition->child(static_cast<size_t>(i));
+    return a ? a->position() : Vec3{};
+}
+
+void InGameManager::LoadZeppelinAtPosition() {
+    if (GameObject* z = ctx().FindWithTag(CDefine::TAG_ZEPPELIN))
+        if (auto* zm = z->GetComponent<ZeppelinManager>()) zm->InitialZeppelinPos();
+}
+
+void InGameManager::Start() {
+    // 1. The pending-notice check, at once and every 0.17 s of game time.
+    InvokeRepeating("PopupProcess", 0, 0.17, [this] { PopupProcess(); });
+    // 2.
+    if (MusicController* m = MusicController::Find(ctx()))
+        m->UpdatePlayMusic(StageDataManager::Data(ctx()).i_currentStageDataNumber);
+    // 3. A chain cut short by closing the game goes on.
+    CheckLastAction();
+}
+
+// ---------------------------------------------------------------- moving bricks
+
+void InGameManager::AddMovingBrick() {
+    Board().b_BrickMovingList.push_back(true);
+    b_isMovable = false;
+}
+
+void InGameManager::RemoveMovingBrick() {
+    BoardState& b = Board();
+    // Only an entry that is there now, and not already promised to an earlier
+    // retirement, is retired. Otherwise a whole-board rescan (one retirement
+    // per brick) would, 0.1 s later, eat the entries of a drop or a merge
+    // that started in the meantime.
+    bool retire = static_cast<int>(b.b_BrickMovingList.size()) > b.i_pendingRemovals;
+    if (retire) ++b.i_pendingRemovals;
+    BrickMovingCoroutine = StartRoutine(Routine()
+                                            .Wait(CDefine::BRICK_MOVE_DELAY)
+                                            .Then([this, retire] {
+                                                BoardState& bs = Board();
+                                                if (retire) {
+                                                    --bs.i_pendingRemovals;
+                                                    if (!bs.b_BrickMovingList.empty()) bs.b_BrickMovingList.pop_back();
+                                                }
+                                                if (bs.b_BrickMovingList.empty()) b_isMovable = true;
+                                            }),
+                                        "RemoveMovingBrickAfterDelay");
+}
+
+bool InGameManager::BrickMovinStatus() const { return !ctx().Get<BoardState>().b_BrickMovingList.empty(); }
+
+int InGameManager::ReturnMovableBrickNumber() const {
+    const BoardState& b = ctx().Get<BoardState>();
+    int n = 0;
+    for (size_t i = 0; i < b.g_BrickMatrixList.size(); ++i)
+        if (BrickManager* bm = b.BrickAt(static_cast<int>(i)))
+            if (bm->e_myMovingStatus == e_BrickMoveStatus::WillMoveDown) ++n;
+    return n;
+}
+
+bool InGameManager::IsSettled() const {
+    const BoardState& b = ctx().Get<BoardState>();
+    if (b.isGameOvered) return true;
+    if (!b_loadedNewBrick || !b_isMovable || !b.b_BrickMovingList.empty() || b.i_pendingRemovals > 0) return false;
+    for (size_t i = 0; i < b.g_BrickMatrixList.size(); ++i)
+        if (BrickManager* bm = b.BrickAt(static_cast<int>(i)))
+            if (bm->e_myMovingStatus != e_BrickMoveStatus::CanMove) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- frame
+
+void InGameManager::Update() {
+    Context& c = ctx();
+    if (!started_) {
+        started_ = true;
+        c.Get<SceneFlags>().inGameStarted = true;
+    }
+    // 1. The daily bonus.
+    if (menuController && menuController->DailyBonusDue()) menuController->ShowPopup("Daily_Bonus");
+    // 2. Pause while any popup is open.
+    bool anyPopup = menuController && !menuController->popupObjList.empty();
+    if (!anyPopup) {
+        if (c.timeScale() != 1) c.SetTimeScale(1);
+        if (GameObject* bg = popupBlackBG.get(); bg && bg->activeSelf()) bg->SetActive(false);
+    } else {
+        if (GameObject* bg = popupBlackBG.get(); bg && !bg->activeSelf()) bg->SetActive(true);
+        c.SetTimeScale(0);
+    }
+    // 3.
+    TouchRoutine();
+    // 4. The preview hint.
+    if (ParticleSystem* ps = previewParticle.get()) {
+        bool row2 = false;
+        for (int i = 10; i <= 14; ++i) row2 = row2 || Board().i_BrickMatrixList[static_cast<size_t>(i)] != 0;
+        Button* pb = previewButton.get();
+        if (pb && pb->interactable && row2) {
+            if (!ps->isPlaying()) ps->Play();
+        } else if (ps->isPlaying()) {
+            ps->Stop();
+        }
+    }
+    // 5.
+    if (!(menuController && menuController->isThisFirstPlay)) BackKey();
+}
+
+void InGameManager::TouchRoutine() {
+    Context& c = ctx();
+    BoardState& b = Board();
+    const InputState& in = c.input;
+    // 1.
+    if (b.isGameOvered) return;
+    GameObject* hit = c.RaycastPoint(c.ScreenToWorld(in.position));
+    bool overUI = IsPointerOverUIObject();
+    // 2. The airship.
+    if (in.down && hit && hit->tag == CDefine::TAG_ZEPPELIN && !overUI && menuController)
+        menuController->ShowPopup(hit->tag + "Popup");
+    // 3.
+    if (!b_isMovable) return;
+    // 4. The hand is empty: load the next brick once nothing moves.
+    if (!b_loadedNewBrick) {
+        if (ReturnMovableBrickNumber() != 0) return;
+        TurnOnOffBrickTouchPannel(true);
+        if (tutorialManager) tutorialManager->UpdateTouchProcess();
+        CheckLastAction();
+        LoadANewBrick(e_GameStatus::isPlaying, e_BrickStatus::Update);
+        return;
+    }
+    // 5.
+    if (BrickMovinStatus() || !newBrick) return;
+    if (in.down && hit && !overUI) {
+        if (hit->tag == CDefine::TAG_TOUCH_PAD) TouchDown(hit);
+    } else if (in.held && hit && !overUI) {
+        if (hit->tag == CDefine::TAG_TOUCH_PAD) TouchMove(hit);
+    } else if (in.up && hit && !overUI) {
+        ScoreManager::InitializeComboCountValue(c);
+        if (hit->tag == CDefine::TAG_TOUCH_PAD) {
+            TouchRelease(hit);
+        } else if (hit->tag == CDefine::TAG_BRICK_OBJ && (b_touchedRemoveItemToUse || b_touchedUpgradeItemToUse)) {
+            if (uIManager) uIManager->ApplyItemToBrick(hit);
+        }
+    } else {
+        for (GameObject* pad : BrickTouchPannel)
+            if (auto* tp = pad->GetComponent<TouchPadManager>()) tp->InitChildren();
+        if (isTouched) {
+            for (GameObject* pad : BrickTouchPannel) SetPadLook(pad, 0, 0.4f);
+            isTouched = false;
+        }
+    }
+}
+
+void InGameManager::SetPadLook(GameObject* pad, float padAlpha, float parentAlpha) {
+    if (!pad) return;
+    if (auto* sr = pad->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(padAlpha);
+    if (pad->parent())
+        if (auto* sr = pad->parent()->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(parentAlpha);
+}
+
+void InGameManager::TouchDown(GameObject* pad) {
+    VibrateExecution(7);
+    isTouched = true;
+    touchTransform = Handle<GameObject>(pad);
+    SetPadLook(pad, 0.6f, 1);
+    if (GameObject* nb = newBrick.get()) nb->SetPosition({pad->position().x, nb->position().y, 0});
+}
+
+void InGameManager::TouchMove(GameObject* pad) {
+    isTouched = true;
+    GameObject* prev = touchTransform.get();
+    if (prev && prev != pad) {
+        VibrateExecution(7);
+        if (auto* tp = prev->GetComponent<TouchPadManager>()) tp->TouchPadTouchUp();
+    }
+    if (prev) SetPadLook(prev, 0, 0.4f);
+    touchTransform = Handle<GameObject>(pad);
+    SetPadLook(pad, 0.6f, 1);
+    if (GameObject* nb = newBrick.get()) nb->SetPosition({pad->position().x, nb->position().y, 0});
+    if (auto* tp = pad->GetComponent<TouchPadManager>()) tp->TouchPadTouching();
+}
+
+void InGameManager::TouchRelease(GameObject* pad) {
+    // 1.
+    if (pad != touchTransform.get()) return;
+    // 2. The snapshot comes before the column is looked at.
+    SaveLastBricksMatrix();
+    // 3.
+    int column = std::atoi(pad->name.c_str());
+    int cell = ReturnEndOfRowAt(column);
+    if (cell < 5 || cell >= 30) return;
+    // 4.
+    touchTransform.reset();
+    SetPadLook(pad, 0, 0.4f);
+    if (auto* tp = pad->GetComponent<TouchPadManager>()) tp->TouchPadTouchUp();
+    MoveBrickToBottom(cell);
+}
+
+int InGameManager::ReturnEndOfRowAt(int c) const {
+    const BoardState& b = ctx().Get<BoardState>();
+    if (c < 0 || c > 4) return c;
+    for (int row = 5; row >= 0; --row) {
+        int cell = c + row * 5;
+        if (b.i_BrickMatrixList[static_cast<size_t>(cell)] == 0) return cell;
+    }
+    return c;
+}
+
+void InGameManager::MoveBrickToBottom(int i) {
+    Context& c = ctx();
+    // 1.
+    TurnOnOffBrickTouchPannel(false);
+    // 2.
+    if (Board().i_BrickMatrixList[static_cast<size_t>(i)] != 0) return;
+    GameObject* brick = newBrick.get();
+    if (!brick) return;
+    // 3.
+    if (auto* tr = brick->GetComponent<TrailRenderer>()) {
+        tr->enabled = true;
+        tr->emitting = true;
+        tr->Clear();
+    }
+    // 4.
+    AddMovingBrick();
+    if (m_Audio) m_Audio->PlayInstance(movedown_brick_move_sound_clip, 0.5f);
+    // 5.
+    float anchorY = CellPosition(i).y;
+    float y = brick->position().y;
+    float ys = brick->transform.localScale.y;
+    c.tweens.NewSequence(gameObject())
+        .Append(tw::MoveY(brick, anchorY, std::fabs(anchorY - y) * CDefine::f_brickFirstMoveSpeed).SetEase(ease::OutCubic))
+        .Append(tw::ScaleY(brick, ys * 0.9f, 0.04))
+        .Join(tw::MoveY(brick, anchorY - 0.05f, 0.04))
+        .Append(tw::ScaleY(brick, ys, 0.02))
+        .Join(tw::MoveY(brick, anchorY, 0.02))
+        .AppendInterval(CDefine::f_moveInterval)
+        // 6.
+        .OnComplete([this, i] { LandBrick(i); });
+}
+
+void InGameManager::LandBrick(int i) {
+    Context& c = ctx();
+    BoardState& b = Board();
+    GameObject* brick = newBrick.get();
+    BrickManager* bm = newBrickManager.get();
+    if (!brick || !bm) return;
+    // 1.
+    i_lastBrickDropPosValue = i % 5;
+    c.prefs().SetInt(CDefine::LAST_TOUCHPOS_KEY, i_lastBrickDropPosValue);
+    // 2.
+    b.i_BrickMatrixList[static_cast<size_t>(i)] = std::atoi(bm->brickText->text.c_str());
+    b.g_BrickMatrixList[static_cast<size_t>(i)] = Handle<GameObject>(brick);
+    bm->i_brickManagerIndex = i;
+    // The brick has left the hand: from now on the board names it, not the queue.
+    newBrick.reset();
+    newBrickManager.reset();
+    CPrefs::SavePreviewBrickValue(c, 0, "0");
+    // 3.
+    if (i > 4) {
+        int merged = bm->SetupBrickMatrixMerge(i);
+        if (merged == 0 && CheckGameOverInTheList() && !b.isGameOvered) GameOvered();
+    }
+    // 4.
+    b_loadedNewBrick = false;
+}
+
+bool InGameManager::CheckGameOverInTheList() const {
+    const BoardState& b = ctx().Get<BoardState>();
+    for (int i = 5; i <= 9; ++i)
+        if (b.i_BrickMatrixList[static_cast<size_t>(i)] == 0) return false;
+    return true;
+}
+
+void InGameManager::GameOvered() {
+    Context& c = ctx();
+    Board().isGameOvered = true;
+    if (GameObject* z = c.FindWithTag(CDefine::TAG_ZEPPELIN))
+        if (auto* zm = z->GetComponent<ZeppelinManager>()) zm->InitialZeppelinPos();
+    CPrefs::SaveGameStatus(c, e_GameStatus::isEnded);
+    CPrefs::RemovePreviewBrickValue(c);
+    if (uIManager) uIManager->GameIsOvered();
+}
+
+void InGameManager::CheckLastAction() {
+    Context& c = ctx();
+    BoardState& b = Board();
+    // 1.
+    int last = CPrefs::LoadLastActionedPos(c);
+    // 2.
+    if (last >= 1) {
+        if (b.i_BrickMatrixList[static_cast<size_t>(last)] == 0 && last >= 5 && b.BrickAt(last - 5)) {
+            b.BrickAt(last - 5)->SetupBrickMatrixMerge(last - 5);
+        } else if (BrickManager* bm = b.BrickAt(last)) {
+            bm->SetupBrickMatrixMerge(last);
+        }
+    }
+    // 3.
+    for (int i = 0; i < CDefine::i_sizeOfDefaultList; ++i)
+        if (BrickManager* bm = b.BrickAt(i)) bm->SetupBrickMatrixMerge(i);
+}
+
+void InGameManager::CheckLastActionWithDealy() {
+    StartRoutine(Routine().Wait(CDefine::f_rescanInterval).Then([this] { CheckLastAction(); }), "CheckLastActionWithDealy");
+}
+
+void InGameManager::TurnOnOffBrickTouchPannel(bool on) {
+    for (GameObject* pad : BrickTouchPannel)
+        if (auto* col = pad->GetComponent<BoxCollider2D>()) col->enabled = on;
+}
+
+void InGameManager::VibrateExecution(long time) {
+    Context& c = ctx();
+    if (c.prefs().GetInt(CDefine::VIBRATION_STATUS_KEY, 1) != 0) return;
+    switch (time) {
+        case 3: c.Haptic(3, HapticKind::LightImpact); break;
+        case 7: c.Haptic(7, HapticKind::Selection); break;
+        case 10: c.Haptic(10, HapticKind::Vibrate); break;
+        default: break;
+    }
+}
+
+bool InGameManager::IsPointerOverUIObject() const { return ctx().IsPointerOverUI(ctx().input.position); }
+
+void InGameManager::PopupProcess() {
+    if (menuController && !menuController->popupObjList.empty()) return;
+    if (ReturnMovableBrickNumber() != 0 || !b_isMovable || !b_loadedNewBrick) return;
+    if (menuController) menuController->CheckPendingNotices();
+}
+
+void InGameManager::BackKey() {
+    Context& c = ctx();
+    if (!c.input.back) return;
+    if (m_Audio) m_Audio->PlayInstance(item_touch_sound, 1);
+    if (!menuController) return;
+    if (menuController->popupObjList.empty()) {
+        menuController->ShowPopup("Exit");
+        return;
+    }
+    for (size_t k = 0; k < menuController->popupObjList.size(); ++k) {
+        GameObject* p = menuController->popupObjList[k].get();
+        if (!p) continue;
+        Button* first = p->GetComponentInChildren<Button>();
+        if (first && (first->gameObject()->name == "No Button" || first->gameObject()->name == "Yes Button" ||
+                      first->gameObject()->name == "Close Button"))
+            menuController->HideMyPopup(p->name);
+    }
+}
+
+// ---------------------------------------------------------------- items
+
+void InGameManager::InitializeItemButtons() {
+    Context& c = ctx();
+    auto count = [&](const char* key) {
+        int v = c.prefs().GetInt(key, 0);
+        return v < 0 ? 0 : v;
+    };
+    i_undoBrickItemValue = count(CDefine::UNDO_ITEM_KEY);
+    i_removeBrickItemValue = count(CDefine::REMOVE_ITEM_KEY);
+    i_upgradeBrickItemValue = count(CDefine::UPGRADE_ITEM_KEY);
+    i_skipBrickItemValue = count(CDefine::SKIP_NEXT_BRICK_KEY);
+}
+
+void InGameManager::SetItemValueOnButtons() {
+    if (uIManager) uIManager->RefreshItemButtons(*this);
+}
+
+// ---------------------------------------------------------------- queue
+
+float InGameManager::ReturnRandValue(float a, float b) {
+    float r = ctx().random.Range(a, b);
+    if (r <= 2.2f) return 1;
+    if (r <= 4.2f) return 2;
+    if (r <= 6.0f) return 3;
+    if (r <= 7.6f) return 4;
+    if (r <= 9.0f) return 5;
+    return 6;
+}
+
+float InGameManager::ReturnBrickValue(float level) {
+    float v = CDefine::ReturnPowValue(level);
+    StageDataManager::UpdateMaxBrickNumber(ctx(), v);
+    return v;
+}
+
+int InGameManager::DrawValue() { return static_cast<int>(ReturnBrickValue(ReturnRandValue(0, 10))); }
+
+void InGameManager::ShowInHand(const std::string& value) {
+    BrickManager* bm = newBrickManager.get();
+    if (!bm) return;
+    int v = CPrefs::ParseBrickValue(ctx(), "the brick in hand", value);
+    if (v == 0) v = 2;  // a hand is never empty
+    bm->ShowValue(v);
+    bm->SetSortingOrders(0);
+}
+
+void InGameManager::ShowInSlot(size_t k, const std::string& value) {
+    if (k >= t_BrickPreviews.size()) return;
+    GameObject* slot = t_BrickPreviews[k];
+    int v = CPrefs::ParseBrickValue(ctx(), "a preview slot", value);
+    if (auto* t = slot->GetComponent<Text>()) t->text = v ? std::to_string(v) : std::string();
+    if (slot->parent())
+        if (auto* img = slot->parent()->GetComponent<Image>())
+            img->sprite = v ? StageDataManager::ReturnSpriteImage(ctx(), v) : std::string();
+}
+
+void InGameManager::InitBrickPreviewNumber() {
+    if (ParticleSystem* ps = previewParticle.get()) ps->Stop();
+    s_BrickPreviewList.clear();
+    s_BrickPreviewListList.clear();
+    for (size_t k = 0; k < t_BrickPreviews.size(); ++k) {
+        std::string v = std::to_string(DrawValue());
+        s_BrickPreviewList.push_back(v);
+        ShowInSlot(k, v);
+    }
+}
+
+void InGameManager::LoadANewBrick(e_GameStatus myStatus, e_BrickStatus e_value) {
+    Context& c = ctx();
+    // 1.
+    SetItemValueOnButtons();
+    // 2.
+    CObjectPoolingManager* pool = CObjectPoolingManager::instance(c);
+    if (!pool) return;
+    Vec2 at = i_lastBrickDropPosValue >= 0 && i_lastBrickDropPosValue < static_cast<int>(v2_brickPositionTrf.size())
+                  ? v2_brickPositionTrf[static_cast<size_t>(i_lastBrickDropPosValue)]
+                  : Vec2{};
+    GameObject* brick = pool->UseAPooledObject(CDefine::NEW_BRICK, {at.x, at.y, 0}, 0);
+    if (!brick) return;
+    newBrick = Handle<GameObject>(brick);
+    BrickManager* bm = brick->GetComponent<BrickManager>();
+    newBrickManager = Handle<BrickManager>(bm);
+    b_loadedNewBrick = true;
+    if (auto* col = brick->GetComponent<BoxCollider2D>()) col->enabled = false;
+    bm->e_myMovingStatus = e_BrickMoveStatus::CanMove;
+    if (bm->brickLevelTmp) bm->brickLevelTmp->color = CDefine::ReturnAlphaColor(1);
+    if (auto* tr = brick->GetComponent<TrailRenderer>()) {
+        tr->emitting = false;
+        tr->enabled = false;
+        tr->Clear();
+    }
+    if (myStatus == e_GameStatus::isPlaying) {
+        // 3.
+        if (e_value == e_BrickStatus::Update) {
+            UpdatePreviewValueOfBricks();
+        } else {
+            int v = CPrefs::LoadPreviewBrickValueToInt(c, 0);
+            if (v == 0) {
+                // Saved at the moment between a landing and the next load: the
+                // dropped brick is on the board already, so the hand takes the
+                // next brick, as the next load would have done.
+                UpdatePreviewValueOfBricks();
+            } else {
+                ShowInHand(std::to_string(v));
+                for (size_t k = 0; k < t_BrickPreviews.size(); ++k) {
+                    int sv = CPrefs::LoadPreviewBrickValueToInt(c, static_cast<int>(k) + 1);
+                    if (sv == 0) {
+                        // A broken slot gets a fresh value, stored at once.
+                        sv = DrawValue();
+                        CPrefs::SavePreviewBrickValue(c, static_cast<int>(k) + 1, std::to_string(sv));
+                    }
+                    ShowInSlot(k, std::to_string(sv));
+                }
+            }
+        }
+        ScoreManager::InitializeComboCountValue(c);
+    } else {
+        // 4. A new game.
+        int v = UpdateBrickNumberList();
+        if (menuController && menuController->isThisFirstPlay && menuController->i_FirstPlayStep == 0) {
+            v = 2;
+            if (tutorialFinger)
+                if (auto* sr = tutorialFinger->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(1);
+            if (tutorialManager) tutorialManager->ShowFingerGuide(0);
+        }
+        ShowInHand(std::to_string(v));
+    }
+}
+
+int InGameManager::UpdateBrickNumberList() {
+    Context& c = ctx();
+    std::vector<std::string> snap;
+    if (s_BrickPreviewList.empty()) s_BrickPreviewList.push_back(std::to_string(DrawValue()));
+    // 1.
+    std::string first = s_BrickPreviewList.front();
+    snap.push_back(first);
+    CPrefs::SavePreviewBrickValue(c, 0, first);
+    s_BrickPreviewList.erase(s_BrickPreviewList.begin());
+    // 2.
+    s_BrickPreviewList.push_back(std::to_string(DrawValue()));
+    // 3.
+    for (size_t k = 0; k < t_BrickPreviews.size() && k < s_BrickPreviewList.size(); ++k) {
+        ShowInSlot(k, s_BrickPreviewList[k]);
+        snap.push_back(s_BrickPreviewList[k]);
+        CPrefs::SavePreviewBrickValue(c, static_cast<int>(k) + 1, s_BrickPreviewList[k]);
+    }
+    // 4.
+    s_BrickPreviewListList.push_back(snap);
+    return std::atoi(first.c_str());
+}
+
+void InGameManager::UpdatePreviewValueOfBricks() {
+    Context& c = ctx();
+    std::vector<std::string> snap;
+    const size_t slots = t_BrickPreviews.size();
+    // 1.
+    for (size_t i = 0; i < slots; ++i) {
+        std::string p = CPrefs::LoadPreviewBrickValueToString(c, static_cast<int>(i) + 1);
+        if (CPrefs::ParseBrickValue(c, CDefine::PREVIEW_KEYS(static_cast<int>(i) + 1), p) == 0)
+            p = std::to_string(DrawValue());  // a broken stored slot: a fresh value instead
+        if (menuController && menuController->isThisFirstPlay) {
+            int step = menuController->i_FirstPlayStep;
+            static constexpr const char* kTutorialValues[] = {nullptr, "2", "4", "4", "16", "8", "64"};
+            if (step >= 1 && step <= 6) {
+                p = kTutorialValues[step];
+                if (step == 6 && uIManager) uIManager->SetUpgradeButtonInteractable(true);
+            }
+            if (tutorialManager) tutorialManager->ShowFingerGuide(step);
+        }
+        snap.push_back(p);
+        if (i == 0) ShowInHand(p);
+        else ShowInSlot(i - 1, p);
+        CPrefs::SavePreviewBrickValue(c, static_cast<int>(i), p);
+    }
+    // 2.
+    std::string n = std::to_string(DrawValue());
+    if (slots > 0) ShowInSlot(slots - 1, n);
+    CPrefs::SavePreviewBrickValue(c, static_cast<int>(slots), n);
+    snap.push_back(n);
+    // 3.
+    s_BrickPreviewListList.push_back(snap);
+}
+
+void InGameManager::RewindPreviewValueOfBricks() {
+    Context& c = ctx();
+    // 1.
+    if (s_BrickPreviewListList.empty()) return;
+    // 2.
+    s_BrickPreviewListList.pop_back();
+    s_BrickPreviewList.clear();
+    // 3.
+    if (s_BrickPreviewListList.empty()) return;
+    // 4.
+    const std::vector<std::string>& S = s_BrickPreviewListList.back();
+    for (size_t i = 0; i < S.size(); ++i) {
+        if (i == 0) {
+            ShowInHand(S[0]);
+            CPrefs::SavePreviewBrickValue(c, 0, S[0]);
+        } else {
+            ShowInSlot(i - 1, S[i]);
+            CPrefs::SavePreviewBrickValue(c, static_cast<int>(i), S[i]);
+        }
+        s_BrickPreviewList.push_back(S[i]);
+    }
+}
+
+// ---------------------------------------------------------------- saved game
+
+void InGameManager::LoadSavedBrickListData() {
+    Context& c = ctx();
+    // 1.
+    std::string counterKey =
+        std::to_string(StageDataManager::Data(c).i_currentStageDataNumber) + "_" + CDefine::STAGE_LAUNCH_COUNTER_KEY;
+    int games = c.prefs().GetInt(counterKey, 0);
+    if (games < 0) games = 0;
+    // 2.
+    if (MenuController::GetLaunchCount(c) == 0) {
+        CPrefs::SaveGameStatus(c, e_GameStatus::isEnded);
+        c.prefs().SetInt(counterKey, 0);
+        games = 0;
+    }
+    // 3.
+    int status = CPrefs::GameStatusIs(c);
+    if (status != 0) {
+        LoadPreviewArray();
+        LoadBrickArray();
+        AssignBricksByArray();
+        LoadANewBrick(static_cast<e_GameStatus>(status), e_BrickStatus::Load);
+        return;
+    }
+    // 4.
+    CPrefs::SaveGameStatus(c, e_GameStatus::isPlaying);
+    LoadANewBrick(e_GameStatus::isEnded, e_BrickStatus::Load);
+    if (games != 0) {
+        if (menuController) menuController->ShowPopup("Ads_256_Building");
+        ScoreManager::ResetCurrentScore(c);
+    } else if (menuController) {
+        menuController->ShowPopup("City_Target");
+    }
+    c.prefs().SetInt(counterKey, games + 1);
+}
+
+void InGameManager::LoadPreviewArray() { i_lastBrickDropPosValue = CPrefs::LoadLastTouchPos(ctx()); }
+
+void InGameManager::LoadBrickArray() {
+    BoardState& b = Board();
+    for (int i = 0; i < CDefine::i_sizeOfDefaultList; ++i) {
+        int v = CPrefs::ReturnIndexValue(ctx(), i);
+        // Row 0 is the launch row and is never filled.
+        if (i < 5 && v != 0) {
+            ctx().log.Warn("stored launch-row cell " + std::to_string(i) + " is not empty: cleared");
+            v = 0;
+            CPrefs::SaveIndexValue(ctx(), i, "0");
+        }
+        b.i_BrickMatrixList[static_cast<size_t>(i)] = v;
+    }
+}
+
+void InGameManager::AssignBricksByArray() {
+    Context& c = ctx();
+    BoardState& b = Board();
+    CObjectPoolingManager* pool = CObjectPoolingManager::instance(c);
+    if (!pool) return;
+    for (int i = 0; i < CDefine::i_sizeOfDefaultList; ++i) {
+        int v = b.i_BrickMatrixList[static_cast<size_t>(i)];
+        if (v == 0) continue;
+        Vec2 at = v2_brickPositionTrf.empty() ? Vec2{} : v2_brickPositionTrf[static_cast<size_t>(i_lastBrickDropPosValue)];
+        // 1.
+        GameObject* brick = pool->UseAPooledObject(CDefine::NEW_BRICK, {at.x, at.y, 0}, 0);
+        if (!brick) return;
+        BrickManager* bm = brick->GetComponent<BrickManager>();
+        if (auto* tr = brick->GetComponent<TrailRenderer>()) {
+            tr->enabled = true;
+            tr->emitting = true;
+            tr->Clear();
+        }
+        if (auto* col = brick->GetComponent<BoxCollider2D>()) col->enabled = false;
+        bm->e_myMovingStatus = e_BrickMoveStatus::CanMove;
+        if (bm->brickLevelTmp) bm->brickLevelTmp->color = CDefine::ReturnAlphaColor(1);
+        // 2. and 3.
+        bm->ShowValue(v);
+        CPrefs::SaveIndexValue(c, i, std::to_string(v));
+        bm->SetSortingOrders(10 * i);
+        // 4.
+        bm->i_brickManagerIndex = i;
+        bm->e_myMovingStatus = e_BrickMoveStatus::CanMove;
+        brick->SetPosition(CellPosition(i));
+        if (auto* tr = brick->GetComponent<TrailRenderer>()) tr->Clear();
+        b.g_BrickMatrixList[static_cast<size_t>(i)] = Handle<GameObject>(brick);
+    }
+}
+
+void InGameManager::SaveBricksByArray() {
+    for (int i = 0; i < CDefine::i_sizeOfDefaultList; ++i)
+        CPrefs::SaveIndexValue(ctx(), i, std::to_string(Board().i_BrickMatrixList[static_cast<size_t>(i)]));
+}
+
+void InGameManager::SaveLastBricksMatrix() { i_BrickMatrixListList.push_back(Board().i_BrickMatrixList); }
+
+void InGameManager::SaveLastPreviewMatrix() { s_BrickPreviewListList.push_back(s_BrickPreviewList); }
+
+void InGameManager::LoadLastBricksMatrix() {
+    Context& c = ctx();
+    BoardState& b = Board();
+    // 1.
+    if (i_BrickMatrixListList.empty()) return;
+    // 2.
+    std::vector<int> snap = i_BrickMatrixListList.back();
+    i_BrickMatrixListList.pop_back();
+    // 3.
+    RemoveBricksOnScreen();
+    b.i_BrickMatrixList = snap;
+    b.g_BrickMatrixList.assign(CDefine::i_sizeOfDefaultList, Handle<GameObject>());
+    // 4.
+    AssignBricksByArray();
+    // 5.
+    i_undoBrickItemValue = CPrefs::SaveItemWithKey(c, CDefine::UNDO_ITEM_KEY, i_undoBrickItemValue - 1);
+    SetItemValueOnButtons();
+}
+
+void InGameManager::RemoveBricksOnScreen() {
+    CObjectPoolingManager* pool = CObjectPoolingManager::instance(ctx());
+    BoardState& b = Board();
+    for (auto& h : b.g_BrickMatrixList)
+        if (GameObject* o = h.get(); o && pool) pool->InactivateAGameObjectInPool(o);
+}
+
+}  // namespace cb

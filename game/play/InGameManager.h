@@ -1,0 +1,153 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Context.h"
+#include "engine/Components.h"
+#include "engine/UI.h"
+#include "game/play/CDefine.h"
+
+namespace cb {
+
+class BrickManager;
+class InGameManager;
+class MenuController;
+class UIManager;
+class ScoreManager;
+class TutorialManager;
+class AudioPlayer;
+
+// The board of the running in-game scene: made afresh each time the scene
+// starts. Cell index = row * 5 + column, row 0 on top; row 0 is the launch
+// row and is never filled.
+struct BoardState {
+    std::vector<int> i_BrickMatrixList;
+    std::vector<Handle<GameObject>> g_BrickMatrixList;
+    std::vector<bool> b_BrickMovingList;
+    bool isGameOvered = false;
+    bool b_thereIsNewBuilding = false;
+    Handle<InGameManager> manager;
+    // Retirements already scheduled and not yet done (see RemoveMovingBrick).
+    int i_pendingRemovals = 0;
+
+    BrickManager* BrickAt(int i) const;
+};
+
+// The controller of the in-game scene, on the board object.
+class InGameManager : public Behaviour {
+public:
+    // Scene references.
+    GameObject* t_brickPosition = nullptr;           // the 30 cell anchors
+    std::vector<GameObject*> t_BrickPreviews;        // preview slots; each has a Text, its parent an Image
+    Handle<ParticleSystem> previewParticle;
+    Handle<Button> previewButton;
+    std::vector<GameObject*> BrickTouchPannel;       // the five pads, "0".."4"
+    GameObject* tutorialObj = nullptr;
+    GameObject* tutorialFinger = nullptr;
+    std::function<GameObject*(Context&, GameObject*)> BrickObjPoolPrefab;
+    std::vector<GameObject*> OBJArrayForResize;
+    Handle<GameObject> popupBlackBG;
+    std::string movedown_brick_move_sound_clip = "drop";
+    std::string item_touch_sound = "item_touch";
+    std::string item_use_broom = "item_broom";
+    std::string item_use_magic = "item_magic";
+
+    Handle<MenuController> menuController;
+    Handle<UIManager> uIManager;
+    Handle<ScoreManager> scoreManager;
+    Handle<TutorialManager> tutorialManager;
+    AudioPlayer* m_Audio = nullptr;
+
+    // State.
+    int i_lastBrickDropPosValue = 2;
+    bool b_isMovable = true;
+    bool b_loadedNewBrick = false;
+    Handle<GameObject> newBrick;
+    Handle<BrickManager> newBrickManager;
+    bool isTouched = false;
+    Handle<GameObject> touchTransform;
+    bool b_touchedRemoveItemToUse = false, b_touchedUpgradeItemToUse = false;
+    bool b_removeItemUsedDone = false, b_upgradeItemUsedDone = false;
+    int i_undoBrickItemValue = 0, i_removeBrickItemValue = 0, i_upgradeBrickItemValue = 0, i_skipBrickItemValue = 0;
+    RoutineHandle BrickMovingCoroutine;
+    std::vector<Vec2> v2_brickPositionTrf;
+
+    // Undo history and queue.
+    std::vector<std::vector<int>> i_BrickMatrixListList;
+    std::vector<std::vector<std::string>> s_BrickPreviewListList;
+    std::vector<std::string> s_BrickPreviewList;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    static BoardState& Board(Context& ctx) { return ctx.Get<BoardState>(); }
+    BoardState& Board() { return Board(ctx()); }
+
+    // Moving-brick bookkeeping.
+    void AddMovingBrick();
+    void RemoveMovingBrick();
+    bool BrickMovinStatus() const;
+    int ReturnMovableBrickNumber() const;
+
+    // Turn cycle.
+    int ReturnEndOfRowAt(int i_lastTouchPos) const;
+    void MoveBrickToBottom(int i_brickIndex);
+    void CheckLastAction();
+    void CheckLastActionWithDealy();
+    void TurnOnOffBrickTouchPannel(bool on);
+    void VibrateExecution(long time);
+    void GameOvered();
+    bool IsPointerOverUIObject() const;
+    bool CheckGameOverInTheList() const;
+    void PopupProcess();
+    Vec3 CellPosition(int i) const;
+
+    // Queue.
+    void InitBrickPreviewNumber();
+    void LoadANewBrick(e_GameStatus myStatus, e_BrickStatus e_value);
+    int UpdateBrickNumberList();
+    void UpdatePreviewValueOfBricks();
+    void RewindPreviewValueOfBricks();
+    float ReturnRandValue(float a, float b);
+    float ReturnBrickValue(float f_value);
+    int DrawValue();
+
+    // Saved game and undo.
+    void LoadSavedBrickListData();
+    void LoadPreviewArray();
+    void LoadBrickArray();
+    void AssignBricksByArray();
+    void SaveBricksByArray();
+    void SaveLastBricksMatrix();
+    void SaveLastPreviewMatrix();
+    void LoadLastBricksMatrix();
+    void RemoveBricksOnScreen();
+
+    // Items (buttons and counts).
+    void InitializeItemButtons();
+    void SetItemValueOnButtons();
+
+    // Whether the board is still and a brick waits in hand (the driver's "settled").
+    bool IsSettled() const;
+
+private:
+    void InitIntBrickMatrixValue();
+    void InitGameObjectBrickMatrixValue();
+    void InitializeResolutionAndScale();
+    void InitBrickStartPosition();
+    void LoadZeppelinAtPosition();
+    void TouchRoutine();
+    void TouchDown(GameObject* pad);
+    void TouchMove(GameObject* pad);
+    void TouchRelease(GameObject* pad);
+    void LandBrick(int i);
+    void BackKey();
+    void ShowInHand(const std::string& value);
+    void ShowInSlot(size_t k, const std::string& value);
+    void SetPadLook(GameObject* pad, float padAlpha, float parentAlpha);
+    bool started_ = false;
+};
+
+}  // namespace cb

@@ -1,0 +1,15 @@
+#include "game/services/CAchievementManager.h"
+
+#include "engine/Context.h"
+
+namespace cb {
+
+void CAchievementManager::AchieveData(Context& ctx, e_Type type, int stage, int value) {
+    static constexpr const char* kNames[] = {"combo", "building", "city", "score"};
+    ctx.Record("service achieve " + std::string(kNames[static_cast<int>(type)]) + " " + std::to_string(stage) + " " +
+               std::to_string(value));
+}
+
+void CAchievementManager::RefreshAchieve(Context&) {}
+
+}  // namespace cb

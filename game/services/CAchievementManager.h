@@ -1,0 +1,15 @@
+#pragma once
+
+namespace cb {
+
+class Context;
+
+// Achievements and leaderboards on the platform's game service.
+class CAchievementManager {
+public:
+    enum class e_Type { combo, building, city, score };
+    static void AchieveData(Context& ctx, e_Type type, int stage, int value);
+    static void RefreshAchieve(Context& ctx);
+};
+
+}  // namespace cb

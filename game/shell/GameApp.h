@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+
+#include "engine/Context.h"
+
+namespace cb {
+
+// One running game as a platform sees it: make it with the platform's
+// services, Boot it, then run Frame once per displayed frame and draw
+// ctx().BuildDrawList(). Dropping it without a last frame is a crash: nothing
+// more is written.
+class GameApp {
+public:
+    explicit GameApp(const PlatformServices& platform);
+    ~GameApp();
+
+    Context& ctx() { return *ctx_; }
+    // Registers the scenes and opens the first one, as a player opening the app.
+    void Boot();
+    void Frame(double realDt);
+    // The in-game scene is loaded and its objects have started.
+    bool InGameStarted() const;
+
+private:
+    std::unique_ptr<Context> ctx_;
+};
+
+}  // namespace cb

@@ -1,0 +1,353 @@
+// The in-game scene: which objects it has, where they stand and what they carry.
+#include "engine/Context.h"
+#include "game/menu/MenuController.h"
+#include "game/menu/ZeppelinManager.h"
+#include "game/merge/BrickManager.h"
+#include "game/merge/CObjectPoolingManager.h"
+#include "game/merge/ComboEfffectManager.h"
+#include "game/merge/InGameEffectManager.h"
+#include "game/merge/MergeEffectManager.h"
+#include "game/play/CDefine.h"
+#include "game/play/InGameManager.h"
+#include "game/play/ScoreManager.h"
+#include "game/play/TouchPadManager.h"
+#include "game/play/UIManager.h"
+#include "game/progression/StageDataManager.h"
+#include "game/shell/Scenes.h"
+#include "game/tutorial/TutorialManager.h"
+
+namespace cb {
+
+namespace {
+
+// Board geometry in world units (192 design pixels a unit): row 0, the launch
+// row, stands at kLaunchY; each row below is one unit lower.
+constexpr float kLaunchY = 2.2917f;
+constexpr float kBrickSize = 0.94f;
+float ColumnX(int c) { return static_cast<float>(c - 2); }
+float RowY(int r) { return kLaunchY - static_cast<float>(r); }
+constexpr float kBoardCentreY = kLaunchY - 2.5f;
+
+GameObject* Sprite(Context& ctx, GameObject* parent, const std::string& name, const std::string& sprite, Vec2 pos,
+                   Vec2 size, SortingLayer layer, int order, Color color = {1, 1, 1, 1}) {
+    GameObject* o = ctx.CreateObject(name, parent);
+    o->transform.localPosition = {pos.x, pos.y, 0};
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    sr->size = size;
+    sr->layer = layer;
+    sr->sortingOrder = order;
+    sr->color = color;
+    return o;
+}
+
+GameObject* UI(Context& ctx, GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+    GameObject* o = ctx.CreateObject(name, parent);
+    o->transform.localPosition = {pos.x, pos.y, 0};
+    o->AddComponent<RectTransform>()->size = size;
+    return o;
+}
+
+Image* UIImage(Context& ctx, GameObject* parent, const std::string& name, const std::string& sprite, Vec2 pos,
+               Vec2 size, Color color = {1, 1, 1, 1}, bool touch = false) {
+    GameObject* o = UI(ctx, parent, name, pos, size);
+    auto* img = o->AddComponent<Image>();
+    img->sprite = sprite;
+    img->color = color;
+    img->raycastTarget = touch;
+    return img;
+}
+
+Text* UIText(Context& ctx, GameObject* parent, const std::string& name, const std::string& text, Vec2 pos,
+             Vec2 size, float fontSize, Color color, bool bold = true, int align = 1) {
+    GameObject* o = UI(ctx, parent, name, pos, size);
+    auto* t = o->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->bold = bold;
+    t->align = align;
+    return t;
+}
+
+// ------------------------------------------------------------ pooled kinds
+
+GameObject* BuildBrick(Context& ctx, GameObject* parent) {
+    GameObject* o = ctx.CreateObject(CDefine::NEW_BRICK, parent);
+    o->tag = CDefine::TAG_BRICK_OBJ;
+    auto* sr = o->AddComponent<SpriteRenderer>();
+    sr->size = {kBrickSize, kBrickSize};
+    sr->layer = SortingLayer::Bricks;
+    auto* col = o->AddComponent<BoxCollider2D>();
+    col->size = {kBrickSize, kBrickSize};
+    col->enabled = false;
+    auto* trail = o->AddComponent<TrailRenderer>();
+    trail->time = 0.12f;
+    trail->width = 0.7f;
+    trail->color = {1, 1, 1, 0.35f};
+    trail->enabled = false;
+    auto* bm = o->AddComponent<BrickManager>();
+    bm->brickSpriteImage = sr;
+    // The value is painted on the brick's picture; this text holds it.
+    GameObject* value = ctx.CreateObject("BrickText", o);
+    bm->brickText = value->AddComponent<TextRenderer>();
+    bm->brickText->enabled = false;
+    GameObject* badge = Sprite(ctx, o, "LevelBackGround", "level_badge", {-0.34f, 0.34f}, {0.24f, 0.24f},
+                               SortingLayer::Bricks, 1, {1, 1, 1, 1});
+    bm->brickLevelBackGround = badge->GetComponent<SpriteRenderer>();
+    GameObject* level = ctx.CreateObject("LevelText", badge);
+    auto* lt = level->AddComponent<TextRenderer>();
+    lt->fontSize = 0.15f;
+    lt->layer = SortingLayer::Bricks;
+    lt->sortingOrder = 2;
+    bm->brickLevelTmp = lt;
+    return o;
+}
+
+GameObject* BuildElectric(Context& ctx, GameObject* parent) {
+    GameObject* o = Sprite(ctx, parent, CDefine::EFFECT_NAME, "spark", {}, {1.15f, 1.15f}, SortingLayer::Effects, 10,
+                           {0.75f, 0.95f, 1, 0.9f});
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->duration = BrickManager::kElectricDuration;
+    ps->startLifetime = 0.25f;
+    ps->minLifetime = 0.1f;
+    ps->burst = 6;
+    ps->rate = 40;
+    ps->startSpeedMin = 0.6f;
+    ps->startSpeedMax = 1.6f;
+    ps->startSize = 0.16f;
+    ps->startColor = {0.7f, 0.95f, 1, 1};
+    ps->endColor = {0.4f, 0.7f, 1, 0};
+    ps->shapeRadius = 0.35f;
+    ps->sprite = "particle";
+    o->AddComponent<InGameEffectManager>();
+    return o;
+}
+
+GameObject* BuildMergeParticle(Context& ctx, GameObject* parent) {
+    GameObject* o = ctx.CreateObject(CDefine::MERGE_PARTICLE, parent);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->duration = 0.3f;
+    ps->startLifetime = 0.45f;
+    ps->minLifetime = 0.25f;
+    ps->burst = 22;
+    ps->startSpeedMin = 1.5f;
+    ps->startSpeedMax = 3.2f;
+    ps->startSize = 0.2f;
+    ps->endSize = 0.04f;
+    ps->startColor = {1, 0.95f, 0.7f, 1};
+    ps->endColor = {1, 0.7f, 0.3f, 0};
+    ps->gravity = 3;
+    ps->sprite = "star";
+    ps->sortingOrder = 20;
+    o->AddComponent<MergeEffectManager>();
+    return o;
+}
+
+GameObject* BuildRing(Context& ctx, GameObject* parent) {
+    return Sprite(ctx, parent, CDefine::BRICK_EFFECT, "ring", {}, {1.2f, 1.2f}, SortingLayer::Effects, 5,
+                  CDefine::colorAlphaZero);
+}
+
+GameObject* BuildCombo(Context& ctx, GameObject* parent) {
+    GameObject* o = ctx.CreateObject(CDefine::COMBO_EFFECT, parent);
+    auto* t = o->AddComponent<TextRenderer>();
+    t->fontSize = 0.42f;
+    t->bold = true;
+    t->layer = SortingLayer::Front;
+    t->sortingOrder = 10;
+    t->outline = {0.35f, 0.1f, 0.3f, 1};
+    t->color = {1, 1, 1, 0};
+    o->AddComponent<ComboEfffectManager>();
+    return o;
+}
+
+GameObject* BuildItemEffect(Context& ctx, GameObject* parent, const char* name, Color color) {
+    GameObject* o = ctx.CreateObject(name, parent);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->duration = 0.4f;
+    ps->startLifetime = 0.6f;
+    ps->burst = 30;
+    ps->startColor = color;
+    ps->endColor = {color.r, color.g, color.b, 0};
+    ps->sprite = "star";
+    return o;
+}
+
+GameObject* BuildPool(Context& ctx, GameObject* parent) {
+    GameObject* o = ctx.CreateObject("ObjectPool", parent);
+    auto* pool = o->AddComponent<CObjectPoolingManager>();
+    pool->poolingTargetObejcts = {
+        {CDefine::NEW_BRICK, BuildBrick},
+        {CDefine::EFFECT_NAME, BuildElectric},
+        {CDefine::MERGE_PARTICLE, BuildMergeParticle},
+        {CDefine::BRICK_EFFECT, BuildRing},
+        {CDefine::COMBO_EFFECT, BuildCombo},
+        {CDefine::MAGIC_EFFECT, [](Context& c, GameObject* p) { return BuildItemEffect(c, p, CDefine::MAGIC_EFFECT, {0.8f, 0.6f, 1, 1}); }},
+        {CDefine::BROOM_EFFECT, [](Context& c, GameObject* p) { return BuildItemEffect(c, p, CDefine::BROOM_EFFECT, {1, 0.9f, 0.6f, 1}); }},
+    };
+    // A full board, the brick in hand, and the effects of several merges at once.
+    pool->poolMaxSize = {32, 15, 6, 12, 4, 1, 1};
+    return o;
+}
+
+}  // namespace
+
+void BuildInGameScene(Context& ctx) {
+    StageData& stage = StageDataManager::Data(ctx);
+    const int city = stage.i_currentStageDataNumber;
+    const std::string prefix = StageDataManager::ReturnPrefix(ctx, city);
+    ctx.clearColor = StageDataManager::ReturnBackgroundColor(ctx);
+
+    // ---- world: background, board, anchors, pads
+    Sprite(ctx, nullptr, "CityBackground", prefix + "bg", {0, 0}, {5.625f, 10}, SortingLayer::Background, 0);
+    GameObject* boardBack = Sprite(ctx, nullptr, "BoardBackground", prefix + "board", {0, kBoardCentreY},
+                                   {5.208f, 6.25f}, SortingLayer::Board, 0);
+
+    GameObject* board = ctx.CreateObject("Board");
+    auto* game = board->AddComponent<InGameManager>();
+    auto* score = board->AddComponent<ScoreManager>();
+
+    // Anchors and pads hang from the board's centre, so the tall-screen scale
+    // shrinks them together with the board picture.
+    GameObject* anchors = ctx.CreateObject("BrickPosition");
+    anchors->transform.localPosition = {0, kBoardCentreY, 0};
+    for (int i = 0; i < CDefine::i_sizeOfDefaultList; ++i) {
+        GameObject* a = ctx.CreateObject(std::to_string(i), anchors);
+        a->tag = CDefine::TAG_BRICK_POSITION;
+        a->transform.localPosition = {ColumnX(i % 5), RowY(i / 5) - kBoardCentreY, 0};
+    }
+    game->t_brickPosition = anchors;
+
+    GameObject* pads = ctx.CreateObject("TouchPads");
+    pads->transform.localPosition = {0, kBoardCentreY, 0};
+    for (int c = 0; c < 5; ++c) {
+        GameObject* column = Sprite(ctx, pads, "Column" + std::to_string(c), "pad_column", {ColumnX(c), 0},
+                                    {0.98f, 6.0f}, SortingLayer::Board, 1, CDefine::ReturnAlphaColor(0.4f));
+        Sprite(ctx, column, "PadFace", "pad", {0, -3.55f}, {0.95f, 0.6f}, SortingLayer::Board, 2);
+        GameObject* pad = Sprite(ctx, column, std::to_string(c), "pad_glow", {0, -3.55f}, {0.95f, 0.6f},
+                                 SortingLayer::Board, 3, CDefine::ReturnAlphaColor(0));
+        pad->tag = CDefine::TAG_TOUCH_PAD;
+        auto* col = pad->AddComponent<BoxCollider2D>();
+        // The whole column takes the finger, from the launch row down to the pad.
+        col->size = {1.0f, 7.3f};
+        col->offset = {0, 3.35f};
+        auto* tp = pad->AddComponent<TouchPadManager>();
+        for (int k = 0; k < 3; ++k)
+            tp->arrows.push_back(Sprite(ctx, column, "Arrow" + std::to_string(k), "arrow", {0, -2.95f + 0.22f * static_cast<float>(2 - k) - 0.44f},
+                                        {0.3f, 0.3f}, SortingLayer::Board, 4, CDefine::ReturnAlphaColor(0)));
+        game->BrickTouchPannel.push_back(pad);
+    }
+
+    // ---- the airship waits off screen
+    GameObject* zeppelin = Sprite(ctx, nullptr, "Zeppelin", "airship", {-4.5f, 3.2f}, {1.9f, 0.95f},
+                                  SortingLayer::Front, 0);
+    zeppelin->tag = CDefine::TAG_ZEPPELIN;
+    zeppelin->AddComponent<BoxCollider2D>()->size = {1.9f, 0.95f};
+    zeppelin->AddComponent<ZeppelinManager>();
+
+    // ---- the tutorial's finger
+    GameObject* tutorial = ctx.CreateObject("Tutorial");
+    tutorial->AddComponent<TutorialManager>();
+    GameObject* finger = Sprite(ctx, tutorial, "Finger", "finger", {0, -2.6f}, {0.75f, 0.95f}, SortingLayer::Front, 5,
+                                CDefine::ReturnAlphaColor(0));
+    game->tutorialObj = tutorial;
+    game->tutorialFinger = finger;
+
+    // ---- interface
+    GameObject* canvas = ctx.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    UIImage(ctx, canvas, "TopBar", "panel_top", {0, 870}, {1080, 180});
+    Text* title = UIText(ctx, canvas, "CityTitle", StageDataManager::ReturnStageCityName(ctx, city), {-330, 885},
+                         {380, 70}, 50, {1, 1, 1, 1}, true, 0);
+    (void)title;
+    UIText(ctx, canvas, "CountryTitle", StageDataManager::ReturnStageCountryName(ctx, city), {-330, 835}, {380, 50},
+           32, {1, 1, 1, 0.7f}, false, 0);
+    UIText(ctx, canvas, "ScoreLabel", "SCORE", {40, 905}, {300, 40}, 28, {1, 1, 1, 0.7f});
+    Text* current = UIText(ctx, canvas, "CurrentScore", "", {40, 850}, {420, 80}, 64, {1, 1, 1, 1});
+    UIImage(ctx, canvas, "BestIcon", "icon_trophy", {340, 905}, {44, 44}, {1, 0.85f, 0.35f, 1});
+    Text* best = UIText(ctx, canvas, "BestScore", "", {390, 850}, {300, 60}, 40, {1, 0.9f, 0.55f, 1}, true, 1);
+    score->txt_CurrentScore = Handle<Text>(current);
+    score->txt_BestScore = Handle<Text>(best);
+
+    // The city map group: the progress towards the city's target building.
+    GameObject* map = UI(ctx, canvas, "CityMap", {0, 720}, {1000, 110});
+    UIImage(ctx, map, "MapButton", "icon_map", {-440, 0}, {84, 84}, {1, 1, 1, 1}, true);
+    UIImage(ctx, map, "ProgressBack", "progress_bar_bg", {30, 10}, {700, 44});
+    Image* fill = UIImage(ctx, map, "ProgressFill", "progress_bar_fill", {30, 10}, {700, 44});
+    fill->fillAmount = 0;
+    UIText(ctx, map, "ProgressText", "", {30, -36}, {700, 40}, 28, {1, 1, 1, 0.85f});
+    UIImage(ctx, map, "TargetIcon", prefix + "128", {430, 10}, {96, 96});
+
+    // The preview slots: the value's picture on the parent, its number on the slot.
+    UIText(ctx, canvas, "NextLabel", "NEXT", {-420, 585}, {160, 50}, 34, {1, 1, 1, 0.9f});
+    for (int k = 0; k < 4; ++k) {
+        float size = k == 0 ? 150.0f : 118.0f;
+        float x = -250.0f + 175.0f * static_cast<float>(k);
+        GameObject* frame = UI(ctx, canvas, "PreviewFrame" + std::to_string(k), {x, 585}, {size + 24, size + 24});
+        auto* fi = frame->AddComponent<Image>();
+        fi->sprite = "preview_slot";
+        fi->raycastTarget = false;
+        Image* pic = UIImage(ctx, frame, "Preview" + std::to_string(k), "", {0, 0}, {size, size});
+        GameObject* slot = UI(ctx, pic->gameObject(), "Slot" + std::to_string(k), {0, -size / 2 - 22}, {size, 34});
+        auto* st = slot->AddComponent<Text>();
+        st->fontSize = 26;
+        st->bold = true;
+        st->color = {1, 1, 1, 0.8f};
+        game->t_BrickPreviews.push_back(slot);
+    }
+    GameObject* previewButton = UI(ctx, canvas, "PreviewButton", {455, 585}, {110, 110});
+    auto* pbi = previewButton->AddComponent<Image>();
+    pbi->sprite = "icon_gift";
+    pbi->raycastTarget = true;
+    auto* pb = previewButton->AddComponent<Button>();
+    pb->interactable = false;
+    game->previewButton = Handle<Button>(pb);
+    GameObject* hint = ctx.CreateObject("PreviewParticle");
+    hint->transform.localPosition = {2.37f, 1.95f, 0};
+    auto* hps = hint->AddComponent<ParticleSystem>();
+    hps->looping = true;
+    hps->duration = 0.6f;
+    hps->burst = 6;
+    hps->sprite = "star";
+    game->previewParticle = Handle<ParticleSystem>(hps);
+
+    // The item bar.
+    UIImage(ctx, canvas, "ItemBar", "item_bar", {0, -860}, {1080, 200});
+    const char* icons[] = {"icon_undo", "icon_remove", "icon_upgrade", "icon_skip"};
+    const char* names[] = {"UndoButton", "RemoveButton", "UpgradeButton", "SkipButton"};
+    for (int k = 0; k < 4; ++k) {
+        float x = -330.0f + 220.0f * static_cast<float>(k);
+        GameObject* b = UI(ctx, canvas, names[k], {x, -860}, {150, 150});
+        auto* bi = b->AddComponent<Image>();
+        bi->sprite = "button_round";
+        bi->raycastTarget = true;
+        b->AddComponent<Button>()->interactable = false;
+        UIImage(ctx, b, "Icon", icons[k], {0, 6}, {92, 92});
+        UIImage(ctx, b, "CountBack", "", {48, -48}, {56, 56}, {0.9f, 0.25f, 0.3f, 1})->cornerRadius = 28;
+        UIText(ctx, b, "Count", "0", {48, -48}, {56, 56}, 30, {1, 1, 1, 1});
+    }
+
+    // The backdrop shown behind open popups.
+    GameObject* popupCanvas = ctx.CreateObject("PopupCanvas");
+    popupCanvas->AddComponent<Canvas>()->sortingOrder = 10;
+    GameObject* black = UI(ctx, popupCanvas, "PopupBlackBG", {0, 0}, {1080, 1920});
+    auto* bi = black->AddComponent<Image>();
+    bi->color = {0, 0, 0, 0.6f};
+    bi->raycastTarget = true;
+    black->SetActive(false);
+    game->popupBlackBG = Handle<GameObject>(black);
+
+    // ---- controllers
+    GameObject* menu = ctx.CreateObject("MenuController");
+    menu->tag = CDefine::TAG_MENU_CONTROLLER;
+    menu->AddComponent<MenuController>();
+    GameObject* ui = ctx.CreateObject("UIManager");
+    ui->tag = CDefine::TAG_UI_MANAGER;
+    ui->AddComponent<UIManager>();
+
+    game->BrickObjPoolPrefab = BuildPool;
+    game->OBJArrayForResize = {boardBack, anchors, pads};
+}
+
+}  // namespace cb
