@@ -355,10 +355,13 @@ void InGameManager::LandBrick(int i) {
     b.i_BrickMatrixList[static_cast<size_t>(i)] = std::atoi(bm->brickText->text.c_str());
     b.g_BrickMatrixList[static_cast<size_t>(i)] = Handle<GameObject>(brick);
     bm->i_brickManagerIndex = i;
-    // The brick has left the hand: from now on the board names it, not the queue.
+    // The brick has left the hand: from now on the saved board names it and
+    // the saved queue does not, so a game closed at any moment of the chain
+    // that follows holds every brick exactly once.
+    CPrefs::SaveIndexValue(c, i, std::to_string(b.i_BrickMatrixList[static_cast<size_t>(i)]));
+    CPrefs::SavePreviewBrickValue(c, 0, "0");
     newBrick.reset();
     newBrickManager.reset();
-    CPrefs::SavePreviewBrickValue(c, 0, "0");
     // 3.
     if (i > 4) {
         int merged = bm->SetupBrickMatrixMerge(i);
