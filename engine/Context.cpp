@@ -276,11 +276,16 @@ void Context::DispatchPointer() {
 }
 
 void Context::SimulateParts(double dt) {
-    ForEachObject([&](GameObject* o) {
-        if (!o->activeInHierarchy()) return;
+    for (size_t i = 0; i < roots_.size(); ++i) SimulateTree(roots_[i].get(), static_cast<float>(dt));
+}
+
+void Context::SimulateTree(GameObject* o, float dt) {
+    // Scene order, depth first; an inactive object's whole tree is inactive.
+    if (!o->activeSelf_) return;
+    if (o->hasParts_) {
         for (auto& c : o->components_) {
             if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
-                ps->Simulate(static_cast<float>(dt));
+                ps->Simulate(dt);
             } else if (auto* tr = dynamic_cast<TrailRenderer*>(c.get())) {
                 if (!tr->enabled) continue;
                 Vec2 head = o->position().xy();
@@ -294,7 +299,8 @@ void Context::SimulateParts(double dt) {
                 if (k) tr->points.erase(tr->points.begin(), tr->points.begin() + static_cast<long>(k));
             }
         }
-    });
+    }
+    for (size_t i = 0; i < o->children_.size(); ++i) SimulateTree(o->children_[i].get(), dt);
 }
 
 void Context::EndOfFrame() {

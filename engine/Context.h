@@ -189,6 +189,7 @@ private:
     void RunStarts();
     void DispatchPointer();
     void SimulateParts(double dt);
+    void SimulateTree(GameObject* obj, float dt);
     void EndOfFrame();
     void DestroyNow(GameObject* obj);
     void ForEachIn(GameObject* obj, const std::function<void(GameObject*)>& fn) const;

@@ -105,6 +105,8 @@ Vec3 GameObject::lossyScale() const {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
+    // Looked up once here, so the frame need not test every component's type.
+    if (dynamic_cast<ParticleSystem*>(raw) || dynamic_cast<TrailRenderer*>(raw)) hasParts_ = true;
     components_.push_back(std::move(c));
     if (Behaviour* b = raw->AsBehaviour()) ctx_->OnAttach(b);
 }

@@ -112,6 +112,7 @@ private:
     ObjectRegistry::Id id_{};
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
+    bool hasParts_ = false;  // a particle system or a trail: simulated each frame
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -63,7 +63,7 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Flush() {
     if (pending_.empty()) return;
-    // Keep only the last change of each key, in first-write order.
+    // Keep only the last change of each key, in the order of those last changes.
     std::map<std::string, size_t> last;
     for (size_t i = 0; i < pending_.size(); ++i) last[pending_[i].key] = i;
     std::vector<PrefChange> out;

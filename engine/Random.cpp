@@ -31,7 +31,10 @@ float Random::Range(float a, float b) {
     // 24 random bits over 2^24 - 1 steps, so both ends can come out.
     uint32_t bits = static_cast<uint32_t>(NextU64() >> 40);
     float t = static_cast<float>(bits) / 16777215.0f;
-    return a + (b - a) * t;
+    // Rounding of a + (b - a) * t can land a step past an end; keep it inside.
+    float v = a + (b - a) * t;
+    float lo = a < b ? a : b, hi = a < b ? b : a;
+    return v < lo ? lo : (v > hi ? hi : v);
 }
 
 int Random::Range(int a, int b) {

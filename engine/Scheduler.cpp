@@ -106,10 +106,13 @@ void Scheduler::Advance(Running& r) {
                 cur->resumeReal = -1;
                 ++cur->next;
                 break;
-            case RoutineStep::Kind::WaitUntil:
-                if (s.until && !s.until()) return;
+            case RoutineStep::Kind::WaitUntil: {
+                bool ready = !s.until || s.until();
+                cur = find();  // the condition may have started a routine
+                if (!cur || !ready) return;
                 ++cur->next;
                 break;
+            }
             case RoutineStep::Kind::WaitFrame:
                 // Reached in a frame whose tick is still to come (from an
                 // Update): that tick is this frame, so wait for the one after.

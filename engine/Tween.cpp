@@ -114,10 +114,17 @@ void Sequence::InsertCallback(double at, std::function<void()> f) {
 double Sequence::Duration() const { return end_; }
 
 void Sequence::Play(double playhead, bool atEnd, double tolerance) {
+    // Objects are only freed at the end of a frame, so the owner found here
+    // stays readable through the pass.
+    const GameObject* owner = linked_ ? link_.get() : nullptr;
+    if (linked_ && !owner) {
+        killed_ = true;
+        return;
+    }
     for (size_t i = 0; i < items_.size() && !killed_; ++i) {
-        // An owner that went during this pass (a callback destroyed it) stops
-        // the timeline before its next item.
-        if (LinkBroken()) {
+        // An owner destroyed during this pass (by a callback) stops the
+        // timeline before its next item.
+        if (owner && owner->pendingDestroy()) {
             killed_ = true;
             break;
         }
@@ -130,7 +137,8 @@ void Sequence::Play(double playhead, bool atEnd, double tolerance) {
                 break;
             case Item::Kind::Callback: {
                 it.done = true;
-                auto cb = it.callback;  // may add items to this sequence
+                // Runs from a local: it may add items to this sequence.
+                std::function<void()> cb = std::move(it.callback);
                 if (cb) cb();
                 break;
             }
@@ -148,6 +156,8 @@ void Sequence::Play(double playhead, bool atEnd, double tolerance) {
             }
         }
     }
+    // Gone through the last item run: no OnComplete either.
+    if (owner && owner->pendingDestroy()) killed_ = true;
 }
 
 bool Sequence::Advance(double dt) {
@@ -199,8 +209,8 @@ TweenHandle TweenSystem::NewSequence(GameObject* owner) {
     uint64_t id = ++next_;
     auto seq = std::make_unique<Sequence>();
     if (owner) seq->SetLink(owner);
+    pending_.push_back({id, seq.get()});
     live_.emplace(id, std::move(seq));
-    pending_.push_back(id);
     return TweenHandle(this, id);
 }
 
@@ -214,24 +224,23 @@ void TweenSystem::Tick(double scaledDt, double realDt) {
     ticking_ = true;
     order_.insert(order_.end(), pending_.begin(), pending_.end());
     pending_.clear();
-    size_t n = order_.size();
+    // Sequences live in `live_` until the drop below, so the pointers hold
+    // through every callback of the pass.
+    const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
-        auto it = live_.find(order_[i]);
-        if (it == live_.end()) continue;
-        Sequence* s = it->second.get();
+        Sequence* s = order_[i].seq;
         if (s->killed() || s->finished()) continue;
         if (s->LinkBroken()) { s->Kill(); continue; }
         double dt = s->realtime() ? realDt : scaledDt;
-        if (dt <= 0 && s->Elapsed() > 0) continue;  // frozen at time scale 0
-        if (dt <= 0 && s->Duration() > 0) continue;
+        // Frozen at time scale 0, callbacks-only timelines too: game time stands still.
+        if (dt <= 0) continue;
         s->Advance(dt);
     }
     // Drop what ended; keep order.
     size_t w = 0;
     for (size_t i = 0; i < order_.size(); ++i) {
-        auto it = live_.find(order_[i]);
-        if (it != live_.end() && (it->second->killed() || it->second->finished())) {
-            live_.erase(it);
+        if (order_[i].seq->killed() || order_[i].seq->finished()) {
+            live_.erase(order_[i].id);
             continue;
         }
         order_[w++] = order_[i];

@@ -149,8 +149,12 @@ public:
 private:
     friend class TweenHandle;
     std::unordered_map<uint64_t, std::unique_ptr<Sequence>> live_;
-    std::vector<uint64_t> order_;    // advancing, in creation order
-    std::vector<uint64_t> pending_;  // made since the last pass
+    struct Entry {
+        uint64_t id;
+        Sequence* seq;  // owned by `live_`
+    };
+    std::vector<Entry> order_;    // advancing, in creation order
+    std::vector<Entry> pending_;  // made since the last pass
     uint64_t next_ = 0;
     bool ticking_ = false;
     int capTweeners_ = 200, capSequences_ = 50;

@@ -1,5 +1,6 @@
 #include "game/menu/MenuController.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/Context.h"
@@ -61,7 +62,20 @@ void MenuController::HideMyPopup(const std::string& name) {
 }
 
 void MenuController::UpdateStageInformation() {}
-void MenuController::UpdateStageProgressData() {}
+void MenuController::UpdateStageProgressData() {
+    // The bar shows the best building of this game against the city's target.
+    Context& c = ctx();
+    const StageData& d = StageDataManager::Data(c);
+    int target = StageDataManager::ReturnTargetLevel(c);
+    if (target <= 0) return;
+    int reached = d.i_progressBuildingNumber < CDefine::MIN_BUILDING_LEVEL - 1 ? 0
+                                                                               : d.i_progressBuildingNumber - (CDefine::MIN_BUILDING_LEVEL - 1);
+    int goal = target - (CDefine::MIN_BUILDING_LEVEL - 1);
+    if (GameObject* fill = c.FindByName("ProgressFill"))
+        if (auto* img = fill->GetComponent<Image>()) img->fillAmount = goal > 0 ? std::min(1.0f, static_cast<float>(reached) / goal) : 1;
+    if (GameObject* text = c.FindByName("ProgressText"))
+        if (auto* t = text->GetComponent<Text>()) t->text = std::to_string(std::min(reached, goal)) + " / " + std::to_string(goal);
+}
 void MenuController::CheckPendingNotices() {}
 
 }  // namespace cb

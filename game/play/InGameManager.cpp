@@ -473,14 +473,17 @@ void InGameManager::SetItemValueOnButtons() {
 
 // ---------------------------------------------------------------- queue
 
-float InGameManager::ReturnRandValue(float a, float b) {
-    float r = ctx().random.Range(a, b);
+int InGameManager::LevelForDraw(float r) {
     if (r <= 2.2f) return 1;
     if (r <= 4.2f) return 2;
     if (r <= 6.0f) return 3;
     if (r <= 7.6f) return 4;
     if (r <= 9.0f) return 5;
     return 6;
+}
+
+float InGameManager::ReturnRandValue(float a, float b) {
+    return static_cast<float>(LevelForDraw(ctx().random.Range(a, b)));
 }
 
 float InGameManager::ReturnBrickValue(float level) {

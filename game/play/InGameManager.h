@@ -111,6 +111,9 @@ public:
     void UpdatePreviewValueOfBricks();
     void RewindPreviewValueOfBricks();
     float ReturnRandValue(float a, float b);
+    // The level of a draw r in [0, 10]: 1 up to 2.2, 2 up to 4.2, 3 up to 6.0,
+    // 4 up to 7.6, 5 up to 9.0, 6 above.
+    static int LevelForDraw(float r);
     float ReturnBrickValue(float f_value);
     int DrawValue();
 

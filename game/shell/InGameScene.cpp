@@ -92,8 +92,8 @@ GameObject* BuildBrick(Context& ctx, GameObject* parent) {
     GameObject* value = ctx.CreateObject("BrickText", o);
     bm->brickText = value->AddComponent<TextRenderer>();
     bm->brickText->enabled = false;
-    GameObject* badge = Sprite(ctx, o, "LevelBackGround", "level_badge", {-0.34f, 0.34f}, {0.24f, 0.24f},
-                               SortingLayer::Bricks, 1, {1, 1, 1, 1});
+    GameObject* badge = Sprite(ctx, o, "LevelBackGround", "button_round", {-0.33f, 0.33f}, {0.22f, 0.22f},
+                               SortingLayer::Bricks, 1, {0.16f, 0.16f, 0.28f, 0.85f});
     bm->brickLevelBackGround = badge->GetComponent<SpriteRenderer>();
     GameObject* level = ctx.CreateObject("LevelText", badge);
     auto* lt = level->AddComponent<TextRenderer>();
@@ -202,7 +202,7 @@ void BuildInGameScene(Context& ctx) {
     // ---- world: background, board, anchors, pads
     Sprite(ctx, nullptr, "CityBackground", prefix + "bg", {0, 0}, {5.625f, 10}, SortingLayer::Background, 0);
     GameObject* boardBack = Sprite(ctx, nullptr, "BoardBackground", prefix + "board", {0, kBoardCentreY},
-                                   {5.208f, 6.25f}, SortingLayer::Board, 0);
+                                   {5.0f, 6.0f}, SortingLayer::Board, 0);
 
     GameObject* board = ctx.CreateObject("Board");
     auto* game = board->AddComponent<InGameManager>();
@@ -225,7 +225,7 @@ void BuildInGameScene(Context& ctx) {
         GameObject* column = Sprite(ctx, pads, "Column" + std::to_string(c), "pad_column", {ColumnX(c), 0},
                                     {0.98f, 6.0f}, SortingLayer::Board, 1, CDefine::ReturnAlphaColor(0.4f));
         Sprite(ctx, column, "PadFace", "pad", {0, -3.55f}, {0.95f, 0.6f}, SortingLayer::Board, 2);
-        GameObject* pad = Sprite(ctx, column, std::to_string(c), "pad_glow", {0, -3.55f}, {0.95f, 0.6f},
+        GameObject* pad = Sprite(ctx, column, std::to_string(c), "pad", {0, -3.55f}, {0.95f, 0.6f},
                                  SortingLayer::Board, 3, CDefine::ReturnAlphaColor(0));
         pad->tag = CDefine::TAG_TOUCH_PAD;
         auto* col = pad->AddComponent<BoxCollider2D>();
@@ -271,32 +271,33 @@ void BuildInGameScene(Context& ctx) {
     score->txt_BestScore = Handle<Text>(best);
 
     // The city map group: the progress towards the city's target building.
-    GameObject* map = UI(ctx, canvas, "CityMap", {0, 720}, {1000, 110});
+    GameObject* map = UI(ctx, canvas, "CityMap", {0, 755}, {1000, 100});
     UIImage(ctx, map, "MapButton", "icon_map", {-440, 0}, {84, 84}, {1, 1, 1, 1}, true);
-    UIImage(ctx, map, "ProgressBack", "progress_bar_bg", {30, 10}, {700, 44});
-    Image* fill = UIImage(ctx, map, "ProgressFill", "progress_bar_fill", {30, 10}, {700, 44});
+    UIImage(ctx, map, "ProgressBack", "progress_bar_bg", {0, 10}, {720, 40});
+    Image* fill = UIImage(ctx, map, "ProgressFill", "progress_bar_fill", {0, 10}, {720, 40});
     fill->fillAmount = 0;
-    UIText(ctx, map, "ProgressText", "", {30, -36}, {700, 40}, 28, {1, 1, 1, 0.85f});
-    UIImage(ctx, map, "TargetIcon", prefix + "128", {430, 10}, {96, 96});
+    UIText(ctx, map, "ProgressText", "", {0, 10}, {720, 40}, 26, {1, 1, 1, 0.95f});
+    UIImage(ctx, map, "TargetIcon", prefix + std::to_string(1 << StageDataManager::ReturnTargetLevel(ctx)), {430, 0}, {92, 92});
 
     // The preview slots: the value's picture on the parent, its number on the slot.
-    UIText(ctx, canvas, "NextLabel", "NEXT", {-420, 585}, {160, 50}, 34, {1, 1, 1, 0.9f});
+    UIText(ctx, canvas, "NextLabel", "NEXT", {-440, 630}, {140, 50}, 32, {1, 1, 1, 0.9f});
     for (int k = 0; k < 4; ++k) {
-        float size = k == 0 ? 150.0f : 118.0f;
-        float x = -250.0f + 175.0f * static_cast<float>(k);
-        GameObject* frame = UI(ctx, canvas, "PreviewFrame" + std::to_string(k), {x, 585}, {size + 24, size + 24});
+        float size = k == 0 ? 128.0f : 100.0f;
+        float x = k == 0 ? -290.0f : -150.0f + 130.0f * static_cast<float>(k - 1);
+        GameObject* frame = UI(ctx, canvas, "PreviewFrame" + std::to_string(k), {x, 630}, {size + 20, size + 20});
         auto* fi = frame->AddComponent<Image>();
         fi->sprite = "preview_slot";
         fi->raycastTarget = false;
         Image* pic = UIImage(ctx, frame, "Preview" + std::to_string(k), "", {0, 0}, {size, size});
-        GameObject* slot = UI(ctx, pic->gameObject(), "Slot" + std::to_string(k), {0, -size / 2 - 22}, {size, 34});
+        // The number is painted on the picture; the slot's text holds it for
+        // the game and stays clear.
+        GameObject* slot = UI(ctx, pic->gameObject(), "Slot" + std::to_string(k), {0, 0}, {size, size});
         auto* st = slot->AddComponent<Text>();
         st->fontSize = 26;
-        st->bold = true;
-        st->color = {1, 1, 1, 0.8f};
+        st->color = {1, 1, 1, 0};
         game->t_BrickPreviews.push_back(slot);
     }
-    GameObject* previewButton = UI(ctx, canvas, "PreviewButton", {455, 585}, {110, 110});
+    GameObject* previewButton = UI(ctx, canvas, "PreviewButton", {440, 630}, {100, 100});
     auto* pbi = previewButton->AddComponent<Image>();
     pbi->sprite = "icon_gift";
     pbi->raycastTarget = true;
@@ -304,7 +305,7 @@ void BuildInGameScene(Context& ctx) {
     pb->interactable = false;
     game->previewButton = Handle<Button>(pb);
     GameObject* hint = ctx.CreateObject("PreviewParticle");
-    hint->transform.localPosition = {2.37f, 1.95f, 0};
+    hint->transform.localPosition = {2.29f, 1.72f, 0};
     auto* hps = hint->AddComponent<ParticleSystem>();
     hps->looping = true;
     hps->duration = 0.6f;
