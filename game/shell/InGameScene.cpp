@@ -92,7 +92,7 @@ GameObject* BuildBrick(Context& ctx, GameObject* parent) {
     GameObject* value = ctx.CreateObject("BrickText", o);
     bm->brickText = value->AddComponent<TextRenderer>();
     bm->brickText->enabled = false;
-    GameObject* badge = Sprite(ctx, o, "LevelBackGround", "button_round", {-0.33f, 0.33f}, {0.22f, 0.22f},
+    GameObject* badge = Sprite(ctx, o, "LevelBackGround", "button_round", {0.33f, 0.33f}, {0.22f, 0.22f},
                                SortingLayer::Bricks, 1, {0.16f, 0.16f, 0.28f, 0.85f});
     bm->brickLevelBackGround = badge->GetComponent<SpriteRenderer>();
     GameObject* level = ctx.CreateObject("LevelText", badge);
