@@ -1,0 +1,838 @@
+#include "platform/cairo/CairoRenderer.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <unordered_map>
+#include <vector>
+
+namespace cb {
+
+Letterbox Letterbox::Fit(int width, int height) {
+    // Written as Context::ScreenToDesign computes it, in float, so both agree
+    // to the last bit.
+    Letterbox lb;
+    float k = std::min(width / DrawList::kDesignWidth, height / DrawList::kDesignHeight);
+    if (!(k > 0)) return lb;
+    lb.scale = k;
+    lb.offsetX = (width - DrawList::kDesignWidth * k) / 2;
+    lb.offsetY = (height - DrawList::kDesignHeight * k) / 2;
+    return lb;
+}
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Cached pictures (text, and sprite copies) unused for this many frames are
+// dropped, and all but the current frame's once there are too many.
+constexpr uint64_t kCacheFrames = 120;
+constexpr std::size_t kTextCacheBytes = 48u << 20;
+constexpr std::size_t kSpriteCopies = 1024;
+constexpr std::size_t kSpriteCopyBytes = 96u << 20;
+// Text pictures larger than this are drawn straight onto the frame instead.
+constexpr int kMaxTextImageSide = 4096;
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+struct GObjectDeleter {
+    void operator()(void* o) const { g_object_unref(o); }
+};
+using LayoutPtr = std::unique_ptr<PangoLayout, GObjectDeleter>;
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+uint32_t PackRgb(const Color& c) {
+    return (uint32_t{ToByte(c.r)} << 16) | (uint32_t{ToByte(c.g)} << 8) | ToByte(c.b);
+}
+bool IsWhite(const Color& c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
+bool Finite(float v) { return std::isfinite(v); }
+
+// Any image as ARGB32 (PNG files without alpha come back as RGB24).
+SurfacePtr AsArgb(cairo_surface_t* src) {
+    if (cairo_image_surface_get_format(src) == CAIRO_FORMAT_ARGB32) {
+        return SurfacePtr(cairo_surface_reference(src));
+    }
+    int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_t* cr = cairo_create(out.get());
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(out.get());
+    return out;
+}
+
+int BytesPerPixel(cairo_surface_t* s) { return cairo_image_surface_get_format(s) == CAIRO_FORMAT_A8 ? 1 : 4; }
+
+// A picture of half the size, each pixel the mean of four (premultiplied, so
+// the mean is right at transparent edges too). Keeps the format.
+SurfacePtr HalfSize(cairo_surface_t* src) {
+    const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    const int nw = (w + 1) / 2, nh = (h + 1) / 2;
+    const int bpp = BytesPerPixel(src);
+    SurfacePtr out(cairo_image_surface_create(cairo_image_surface_get_format(src), nw, nh));
+    if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(src);
+    const unsigned char* sdata = cairo_image_surface_get_data(src);
+    const int sstride = cairo_image_surface_get_stride(src);
+    unsigned char* ddata = cairo_image_surface_get_data(out.get());
+    const int dstride = cairo_image_surface_get_stride(out.get());
+    for (int y = 0; y < nh; ++y) {
+        const unsigned char* r0 = sdata + 2 * y * sstride;
+        const unsigned char* r1 = sdata + std::min(2 * y + 1, h - 1) * sstride;
+        unsigned char* d = ddata + y * dstride;
+        for (int x = 0; x < nw; ++x) {
+            const int x0 = 2 * x * bpp, x1 = std::min(2 * x + 1, w - 1) * bpp;
+            for (int c = 0; c < bpp; ++c) {
+                d[x * bpp + c] = static_cast<unsigned char>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(out.get());
+    return out;
+}
+
+// The picture resampled to w x h, edges clamped (the copy is drawn on whole
+// pixels, so it needs no soft border). Keeps the format.
+SurfacePtr ScaleTo(cairo_surface_t* src, int w, int h) {
+    SurfacePtr out(cairo_image_surface_create(cairo_image_surface_get_format(src), w, h));
+    if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    const double sw = cairo_image_surface_get_width(src), sh = cairo_image_surface_get_height(src);
+    cairo_t* cr = cairo_create(out.get());
+    cairo_scale(cr, w / sw, h / sh);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(out.get());
+    return out;
+}
+
+enum class Coverage { White, Opaque, Other };
+
+// White at any coverage (such sprites take a tint as a mask), fully opaque
+// (Cairo then copies instead of blending), or neither.
+Coverage CoverageOf(cairo_surface_t* img) {
+    const int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+    const unsigned char* data = cairo_image_surface_get_data(img);
+    const int stride = cairo_image_surface_get_stride(img);
+    bool white = true, opaque = true;
+    for (int y = 0; y < h && (white || opaque); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const int a = static_cast<int>(row[x] >> 24);
+            if (a != 255) opaque = false;
+            for (int shift = 0; shift < 24 && white; shift += 8) {
+                if (std::abs(static_cast<int>((row[x] >> shift) & 0xFF) - a) > 2) white = false;
+            }
+        }
+    }
+    if (white) return Coverage::White;
+    return opaque ? Coverage::Opaque : Coverage::Other;
+}
+
+// The same pixels in another format: A8 keeps the coverage, RGB24 the colour.
+SurfacePtr Convert(cairo_surface_t* src, cairo_format_t format) {
+    const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    SurfacePtr out(cairo_image_surface_create(format, w, h));
+    if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_t* cr = cairo_create(out.get());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(out.get());
+    return out;
+}
+
+// The picture with every colour channel multiplied by `rgb`.
+SurfacePtr Multiply(cairo_surface_t* src, uint32_t rgb) {
+    const int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    SurfacePtr out(cairo_image_surface_create(cairo_image_surface_get_format(src), w, h));
+    if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    const uint32_t k[3] = {rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF};  // b, g, r
+    const unsigned char* sdata = cairo_image_surface_get_data(src);
+    const int sstride = cairo_image_surface_get_stride(src);
+    unsigned char* ddata = cairo_image_surface_get_data(out.get());
+    const int dstride = cairo_image_surface_get_stride(out.get());
+    for (int y = 0; y < h; ++y) {
+        const auto* s = reinterpret_cast<const uint32_t*>(sdata + y * sstride);
+        auto* d = reinterpret_cast<uint32_t*>(ddata + y * dstride);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = s[x], q = p & 0xFF000000u;
+            for (int c = 0; c < 3; ++c) {
+                uint32_t v = (p >> (8 * c)) & 0xFF;
+                q |= ((v * k[c] + 127) / 255) << (8 * c);
+            }
+            d[x] = q;
+        }
+    }
+    cairo_surface_mark_dirty(out.get());
+    return out;
+}
+
+void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::min({r, w / 2, h / 2});
+    if (!(r > 0)) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
+}
+
+template <class T>
+void AppendBytes(std::string& key, const T& v) {
+    char raw[sizeof(T)];
+    std::memcpy(raw, &v, sizeof(T));
+    key.append(raw, sizeof(T));
+}
+
+}  // namespace
+
+struct CairoRenderer::Impl {
+    struct Sprite {
+        bool missing = false;
+        // White sprites are kept as A8 coverage and drawn through their tint;
+        // the others as ARGB32, or RGB24 when fully opaque.
+        bool white = false;
+        std::vector<SurfacePtr> levels;  // [0] as read, then each half the last
+        bool levelsDone = false;         // the last level is 1x1
+        // Copies made for drawing: tinted levels for turned items, and
+        // copies at the drawn size (tinted too) for upright ones.
+        struct Copy {
+            SurfacePtr image;
+            uint64_t lastFrame = 0;
+            std::size_t bytes = 0;
+        };
+        std::unordered_map<uint64_t, Copy> copies;
+    };
+    // Keys of Sprite::copies.
+    static uint64_t LevelKey(int level, uint32_t rgb) { return (uint64_t(level) << 24) | rgb; }
+    static uint64_t SizedKey(int w, int h, uint32_t rgb) {
+        return (uint64_t{1} << 63) | (uint64_t(w) << 44) | (uint64_t(h) << 24) | rgb;
+    }
+    static constexpr int kMaxSizedSide = 1 << 14;  // fits the key; larger draws scale on the fly
+    struct TextImage {
+        SurfacePtr image;
+        int originX = 0, originY = 0;  // where the item's anchor falls in the image
+        uint64_t lastFrame = 0;
+        std::size_t bytes = 0;
+    };
+    // A layout and where it goes relative to the item's anchor, device pixels.
+    struct PlacedLayout {
+        LayoutPtr layout;
+        double x = 0, y = 0;
+        PangoRectangle ink{};
+        double outlineHalf = 0;  // half the outline stroke, device pixels
+    };
+
+    std::string spriteDir;
+    Log ownLog;
+    Log* log = nullptr;
+    int width = 0, height = 0;
+    SurfacePtr surface;
+    cairo_t* cr = nullptr;
+    uint64_t frame = 0;
+
+    std::unordered_map<std::string, Sprite> sprites;
+    std::size_t copyCount = 0, copyBytes = 0;
+
+    std::string families = kDefaultFamilies;
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* pango = nullptr;
+    std::unordered_map<std::string, TextImage> texts;
+    std::size_t textBytes = 0;
+    std::string keyScratch;
+
+    // Trail scratch, kept to spare allocations every frame.
+    std::vector<Vec2> trailPoints;
+    std::vector<float> trailWidths;
+
+    ~Impl() {
+        if (cr) cairo_destroy(cr);
+        if (pango) g_object_unref(pango);
+        if (fontMap) g_object_unref(fontMap);
+    }
+
+    void MakeSurface(int w, int h) {
+        if (cr) cairo_destroy(cr);
+        width = std::max(0, w);
+        height = std::max(0, h);
+        // Cairo takes 0x0 (and hands back an inert surface for sizes past its
+        // limits), so there is always a surface and a context to talk to.
+        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        cr = cairo_create(surface.get());
+    }
+
+    void InitPango() {
+        fontMap = pango_cairo_font_map_new();
+        pango = pango_font_map_create_context(fontMap);
+        cairo_font_options_t* opts = cairo_font_options_create();
+        cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_SLIGHT);
+        cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(pango, opts);
+        cairo_font_options_destroy(opts);
+    }
+
+    // ------------------------------------------------------------ sprites
+
+    Sprite* FindSprite(const std::string& name) {
+        auto it = sprites.find(name);
+        if (it != sprites.end()) return &it->second;
+        Sprite& s = sprites[name];
+        std::string path = spriteDir;
+        if (!path.empty() && path.back() != '/') path += '/';
+        path += name + ".png";
+        cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
+        cairo_status_t status = cairo_surface_status(read);
+        if (status != CAIRO_STATUS_SUCCESS) {
+            s.missing = true;
+            if (status == CAIRO_STATUS_FILE_NOT_FOUND) {
+                log->Warn("sprite \"" + name + "\" not found: " + path);
+            } else {
+                log->Warn("sprite \"" + name + "\" cannot be read (" + cairo_status_to_string(status) + "): " + path);
+            }
+        } else {
+            SurfacePtr argb = AsArgb(read);
+            const Coverage coverage = CoverageOf(argb.get());
+            s.white = coverage == Coverage::White;
+            SurfacePtr kept;
+            if (coverage == Coverage::White) kept = Convert(argb.get(), CAIRO_FORMAT_A8);
+            if (coverage == Coverage::Opaque) kept = Convert(argb.get(), CAIRO_FORMAT_RGB24);
+            s.levels.push_back(kept ? std::move(kept) : std::move(argb));
+        }
+        cairo_surface_destroy(read);
+        return &s;
+    }
+
+    // The smallest level still at least the drawn size, so no level is
+    // shrunk by half or more when drawn.
+    int ChooseLevel(Sprite& s, double dw, double dh) {
+        int level = 0;
+        for (;;) {
+            if (level + 1 >= static_cast<int>(s.levels.size())) {
+                if (s.levelsDone) break;
+                cairo_surface_t* last = s.levels.back().get();
+                if (cairo_image_surface_get_width(last) <= 1 && cairo_image_surface_get_height(last) <= 1) {
+                    s.levelsDone = true;
+                    break;
+                }
+                SurfacePtr half = HalfSize(last);
+                if (!half) {
+                    s.levelsDone = true;
+                    break;
+                }
+                s.levels.push_back(std::move(half));
+            }
+            cairo_surface_t* next = s.levels[level + 1].get();
+            if (cairo_image_surface_get_width(next) < dw || cairo_image_surface_get_height(next) < dh) break;
+            ++level;
+        }
+        return level;
+    }
+
+    cairo_surface_t* CopyOf(Sprite& s, uint64_t key, const std::function<SurfacePtr()>& make) {
+        auto it = s.copies.find(key);
+        if (it == s.copies.end()) {
+            SurfacePtr img = make();
+            if (!img) return nullptr;
+            const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(img.get())) *
+                                      cairo_image_surface_get_height(img.get());
+            it = s.copies.emplace(key, Sprite::Copy{std::move(img), frame, bytes}).first;
+            ++copyCount;
+            copyBytes += bytes;
+        }
+        it->second.lastFrame = frame;
+        return it->second.image.get();
+    }
+
+    void DrawSprite(const DrawItem& it, const Letterbox& lb) {
+        if (it.sprite.empty() || !(it.color.a > 0) || !(it.fill > 0)) return;
+        const double dw = it.w * lb.scale, dh = it.h * lb.scale;
+        if (!(std::fabs(dw) >= 0.05 && std::fabs(dh) >= 0.05) || !Finite(it.x) || !Finite(it.y)) return;
+        Sprite* s = FindSprite(it.sprite);
+        if (s->missing) return;
+        const int level = ChooseLevel(*s, std::fabs(dw), std::fabs(dh));
+        cairo_surface_t* base = s->levels[level].get();
+        // White sprites take the tint as they are drawn; others need a copy.
+        const bool tint = !s->white && !IsWhite(it.color);
+        const uint32_t rgb = tint ? PackRgb(it.color) : 0xFFFFFF;
+        const Vec2 c = lb.ToSurface({it.x, it.y});
+        const bool rotated = it.rotation != 0 && Finite(it.rotation);
+        const double alpha = Clamp01(it.color.a);
+
+        cairo_pattern_t* pattern = nullptr;
+        cairo_save(cr);
+        if (!rotated && dw > 0 && dh > 0 && dw < kMaxSizedSide && dh < kMaxSizedSide) {
+            // Upright: a copy at the drawn size put down on whole pixels, so
+            // Cairo only blends (its fast path) and filters nothing.
+            const int sw = std::max(1, static_cast<int>(std::lround(dw)));
+            const int sh = std::max(1, static_cast<int>(std::lround(dh)));
+            const bool sameSize = sw == cairo_image_surface_get_width(base) && sh == cairo_image_surface_get_height(base);
+            cairo_surface_t* img = base;
+            if (!sameSize || tint) {
+                img = CopyOf(*s, SizedKey(sw, sh, rgb), [&] {
+                    SurfacePtr sized = sameSize ? SurfacePtr(cairo_surface_reference(base)) : ScaleTo(base, sw, sh);
+                    return tint && sized ? Multiply(sized.get(), rgb) : std::move(sized);
+                });
+            }
+            if (img) {
+                const double x0 = std::round(c.x - sw / 2.0), y0 = std::round(c.y - sh / 2.0);
+                if (it.fill < 1) {
+                    cairo_rectangle(cr, x0, y0, std::round(sw * it.fill), sh);
+                    cairo_clip(cr);
+                }
+                pattern = cairo_pattern_create_for_surface(img);
+                cairo_matrix_t m;
+                cairo_matrix_init_translate(&m, -x0, -y0);
+                cairo_pattern_set_matrix(pattern, &m);
+                cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+            }
+        } else {
+            cairo_surface_t* img = tint ? CopyOf(*s, LevelKey(level, rgb), [&] { return Multiply(base, rgb); }) : base;
+            if (img) {
+                const double lw = cairo_image_surface_get_width(img), lh = cairo_image_surface_get_height(img);
+                cairo_translate(cr, c.x, c.y);
+                if (rotated) cairo_rotate(cr, it.rotation * kPi / 180);
+                if (it.fill < 1) {
+                    cairo_rectangle(cr, -dw / 2, -dh / 2, dw * it.fill, dh);
+                    cairo_clip(cr);
+                }
+                cairo_scale(cr, dw / lw, dh / lh);
+                pattern = cairo_pattern_create_for_surface(img);
+                cairo_matrix_t m;
+                cairo_matrix_init_translate(&m, lw / 2, lh / 2);
+                cairo_pattern_set_matrix(pattern, &m);
+                cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+            }
+        }
+        if (pattern) {
+            if (s->white) {
+                cairo_set_source_rgba(cr, it.color.r, it.color.g, it.color.b, alpha);
+                cairo_mask(cr, pattern);
+            } else {
+                cairo_set_source(cr, pattern);
+                if (alpha >= 1) cairo_paint(cr);
+                else cairo_paint_with_alpha(cr, alpha);
+            }
+            cairo_pattern_destroy(pattern);
+        }
+        cairo_restore(cr);
+    }
+
+    // ------------------------------------------------------------ rects
+
+    void DrawRect(const DrawItem& it, const Letterbox& lb) {
+        if (!(it.color.a > 0) || !(it.fill > 0) || !(it.w > 0) || !(it.h > 0)) return;
+        cairo_save(cr);
+        cairo_translate(cr, lb.offsetX, lb.offsetY);
+        cairo_scale(cr, lb.scale, lb.scale);
+        cairo_translate(cr, it.x, it.y);
+        if (it.rotation != 0 && Finite(it.rotation)) cairo_rotate(cr, it.rotation * kPi / 180);
+        if (it.fill < 1) {
+            cairo_rectangle(cr, -it.w / 2, -it.h / 2, it.w * it.fill, it.h);
+            cairo_clip(cr);
+        }
+        RoundedRectPath(cr, -it.w / 2, -it.h / 2, it.w, it.h, it.radius);
+        cairo_set_source_rgba(cr, it.color.r, it.color.g, it.color.b, Clamp01(it.color.a));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
+    // ------------------------------------------------------------ trails
+
+    // A tube along a Catmull-Rom curve through the points: a quad for each
+    // short piece, wedges (or a disc, where it bends sharply) at every joint
+    // and a disc at each end, all wound the same way. Filled with the non-zero rule their union
+    // is covered once, so a translucent trail stays even where it overlaps
+    // itself.
+    void DrawTrail(const DrawItem& it, const Letterbox& lb) {
+        const std::size_t n = std::min(it.points.size(), it.widths.size());
+        if (n < 2 || !(it.color.a > 0)) return;
+        auto& pts = trailPoints;
+        auto& wds = trailWidths;
+        pts.clear();
+        wds.clear();
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const Vec2 p0 = it.points[i == 0 ? 0 : i - 1], p1 = it.points[i], p2 = it.points[i + 1],
+                       p3 = it.points[std::min(i + 2, n - 1)];
+            const float w1 = std::max(0.0f, it.widths[i]), w2 = std::max(0.0f, it.widths[i + 1]);
+            const Vec2 d = p2 - p1;
+            const double lenPx = std::sqrt(double(d.x) * d.x + double(d.y) * d.y) * lb.scale;
+            const int steps = std::clamp(static_cast<int>(lenPx / 8), 1, 12);
+            for (int s = 0; s < steps; ++s) {
+                const float t = static_cast<float>(s) / steps, t2 = t * t, t3 = t2 * t;
+                const auto spline = [&](float a, float b, float c, float e) {
+                    return 0.5f * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - e) * t2 + (3 * b - a - 3 * c + e) * t3);
+                };
+                pts.push_back({spline(p0.x, p1.x, p2.x, p3.x), spline(p0.y, p1.y, p2.y, p3.y)});
+                wds.push_back(Lerp(w1, w2, t));
+            }
+        }
+        pts.push_back(it.points[n - 1]);
+        wds.push_back(std::max(0.0f, it.widths[n - 1]));
+
+        cairo_save(cr);
+        cairo_translate(cr, lb.offsetX, lb.offsetY);
+        cairo_scale(cr, lb.scale, lb.scale);
+        cairo_new_path(cr);
+        const double minHalf = 0.25 / lb.scale;  // a quarter of a surface pixel
+        // Every piece is wound clockwise in y-down coordinates (negative
+        // shoelace area), as cairo_arc_negative winds its discs.
+        const auto polygon = [&](std::initializer_list<std::pair<double, double>> v) {
+            double area = 0;
+            for (auto a = v.begin(); a != v.end(); ++a) {
+                auto b = std::next(a) == v.end() ? v.begin() : std::next(a);
+                area += a->first * b->second - b->first * a->second;
+            }
+            if (std::fabs(area) < 1e-9) return;
+            if (area < 0) {
+                for (auto a = v.begin(); a != v.end(); ++a) {
+                    if (a == v.begin()) cairo_move_to(cr, a->first, a->second);
+                    else cairo_line_to(cr, a->first, a->second);
+                }
+            } else {
+                for (auto a = std::make_reverse_iterator(v.end()); a != std::make_reverse_iterator(v.begin()); ++a) {
+                    if (a == std::make_reverse_iterator(v.end())) cairo_move_to(cr, a->first, a->second);
+                    else cairo_line_to(cr, a->first, a->second);
+                }
+            }
+            cairo_close_path(cr);
+        };
+        const auto disc = [&](std::size_t i) {
+            if (!(wds[i] / 2 > minHalf) || !Finite(pts[i].x) || !Finite(pts[i].y)) return;
+            cairo_new_sub_path(cr);
+            cairo_arc_negative(cr, pts[i].x, pts[i].y, wds[i] / 2, 0, -2 * kPi);
+            cairo_close_path(cr);
+        };
+        bool havePrev = false;
+        double pnx = 0, pny = 0;  // the unit normal of the piece before
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Vec2 a = pts[i], b = pts[i + 1];
+            const double h0 = wds[i] / 2, h1 = wds[i + 1] / 2;
+            double dx = b.x - a.x, dy = b.y - a.y;
+            const double len = std::sqrt(dx * dx + dy * dy);
+            if (!std::isfinite(len) || !std::isfinite(h0) || !std::isfinite(h1)) {
+                havePrev = false;
+                continue;
+            }
+            if (len < 1e-6) continue;
+            dx /= len;
+            dy /= len;
+            const double nx = -dy, ny = dx;
+            if (havePrev && h0 > minHalf) {
+                if (pnx * nx + pny * ny > 0.95) {
+                    // A gentle bend: the wedges are as good as round.
+                    polygon({{a.x, a.y}, {a.x + pnx * h0, a.y + pny * h0}, {a.x + nx * h0, a.y + ny * h0}});
+                    polygon({{a.x, a.y}, {a.x - pnx * h0, a.y - pny * h0}, {a.x - nx * h0, a.y - ny * h0}});
+                } else {
+                    disc(i);
+                }
+            }
+            if (h0 > minHalf || h1 > minHalf) {
+                polygon({{a.x + nx * h0, a.y + ny * h0},
+                         {b.x + nx * h1, b.y + ny * h1},
+                         {b.x - nx * h1, b.y - ny * h1},
+                         {a.x - nx * h0, a.y - ny * h0}});
+            }
+            pnx = nx;
+            pny = ny;
+            havePrev = true;
+        }
+        disc(0);
+        disc(pts.size() - 1);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_set_source_rgba(cr, it.color.r, it.color.g, it.color.b, Clamp01(it.color.a));
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
+    // ------------------------------------------------------------ text
+
+    PlacedLayout Layout(const DrawItem& it, double k) {
+        PlacedLayout out;
+        out.layout.reset(pango_layout_new(pango));
+        PangoLayout* layout = out.layout.get();
+        PangoFontDescription* fd = pango_font_description_new();
+        // The item's own family first; ours and then fontconfig cover what it lacks.
+        const std::string family = it.font.empty() ? families : it.font + ", " + families;
+        pango_font_description_set_family(fd, family.c_str());
+        pango_font_description_set_weight(fd, it.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_absolute_size(fd, it.fontSize * k * PANGO_SCALE);
+        pango_layout_set_font_description(layout, fd);
+        pango_font_description_free(fd);
+
+        const double boxW = it.w > 0 ? it.w * k : 0;
+        const PangoAlignment align =
+            it.align == 0 ? PANGO_ALIGN_LEFT : (it.align == 2 ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_CENTER);
+        pango_layout_set_alignment(layout, align);
+        if (boxW >= 1) {
+            pango_layout_set_width(layout, static_cast<int>(boxW * PANGO_SCALE));
+            pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+        }
+        if (g_utf8_validate(it.text.data(), static_cast<gssize>(it.text.size()), nullptr)) {
+            pango_layout_set_text(layout, it.text.data(), static_cast<int>(it.text.size()));
+        } else {
+            gchar* valid = g_utf8_make_valid(it.text.data(), static_cast<gssize>(it.text.size()));
+            pango_layout_set_text(layout, valid, -1);
+            g_free(valid);
+        }
+
+        PangoRectangle logical;
+        pango_layout_get_pixel_extents(layout, &out.ink, &logical);
+        double x;
+        if (boxW >= 1) {
+            x = -boxW / 2;  // Pango aligns the lines inside the box
+        } else {
+            x = it.align == 0 ? 0 : (it.align == 2 ? -logical.width : -logical.width / 2.0);
+            x -= logical.x;
+        }
+        out.x = std::round(x);
+        out.y = std::round(-(logical.y + logical.height / 2.0));
+        out.outlineHalf = it.outline.a > 0 ? std::max(1.0, std::max(1.5, it.fontSize * 0.06) * k) : 0;
+        return out;
+    }
+
+    // Outline, then the letters in the item's colour at full alpha; the
+    // caller applies the item's alpha to both together.
+    static void PaintLayout(cairo_t* c, const PlacedLayout& pl, const DrawItem& it) {
+        if (pl.outlineHalf > 0) {
+            cairo_move_to(c, pl.x, pl.y);
+            pango_cairo_layout_path(c, pl.layout.get());
+            cairo_set_line_width(c, 2 * pl.outlineHalf);
+            cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+            cairo_set_source_rgba(c, it.outline.r, it.outline.g, it.outline.b, Clamp01(it.outline.a));
+            cairo_stroke(c);
+        }
+        cairo_set_source_rgb(c, it.color.r, it.color.g, it.color.b);
+        cairo_move_to(c, pl.x, pl.y);
+        pango_cairo_show_layout(c, pl.layout.get());
+    }
+
+    const std::string& TextKey(const DrawItem& it, double k) {
+        std::string& key = keyScratch;
+        key.assign(it.text);
+        key.push_back('\0');
+        key.append(it.font);
+        key.push_back('\0');
+        AppendBytes(key, static_cast<float>(it.fontSize * k));
+        AppendBytes(key, static_cast<float>(it.w > 0 ? it.w * k : 0));
+        AppendBytes(key, static_cast<int8_t>(it.align));
+        AppendBytes(key, static_cast<int8_t>(it.bold));
+        AppendBytes(key, PackRgb(it.color));
+        if (it.outline.a > 0) {
+            AppendBytes(key, PackRgb(it.outline));
+            AppendBytes(key, ToByte(it.outline.a));
+        }
+        return key;
+    }
+
+    void DrawText(const DrawItem& it, const Letterbox& lb) {
+        if (it.text.empty() || !(it.color.a > 0)) return;
+        const double k = lb.scale;
+        const double px = it.fontSize * k;
+        if (!(px >= 1) || !(px < 1e5) || !Finite(it.x) || !Finite(it.y)) return;
+        const Vec2 c = lb.ToSurface({it.x, it.y});
+        const bool rotated = it.rotation != 0 && Finite(it.rotation);
+        const double alpha = Clamp01(it.color.a);
+
+        const std::string& key = TextKey(it, k);
+        auto found = texts.find(key);
+        if (found == texts.end()) {
+            PlacedLayout pl = Layout(it, k);
+            const int pad = static_cast<int>(std::ceil(pl.outlineHalf)) + 2;
+            const int left = static_cast<int>(std::floor(pl.x + pl.ink.x)) - pad;
+            const int top = static_cast<int>(std::floor(pl.y + pl.ink.y)) - pad;
+            const int right = static_cast<int>(std::ceil(pl.x + pl.ink.x + pl.ink.width)) + pad;
+            const int bottom = static_cast<int>(std::ceil(pl.y + pl.ink.y + pl.ink.height)) + pad;
+            const int iw = right - left, ih = bottom - top;
+            if (iw > kMaxTextImageSide || ih > kMaxTextImageSide) {
+                // Too big to keep: straight onto the frame.
+                cairo_save(cr);
+                cairo_translate(cr, c.x, c.y);
+                if (rotated) cairo_rotate(cr, it.rotation * kPi / 180);
+                cairo_push_group(cr);
+                PaintLayout(cr, pl, it);
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, alpha);
+                cairo_restore(cr);
+                return;
+            }
+            TextImage ti;
+            ti.image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih));
+            cairo_t* tc = cairo_create(ti.image.get());
+            cairo_translate(tc, -left, -top);
+            PaintLayout(tc, pl, it);
+            cairo_destroy(tc);
+            cairo_surface_flush(ti.image.get());
+            ti.originX = -left;
+            ti.originY = -top;
+            ti.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(ti.image.get())) * ih;
+            textBytes += ti.bytes;
+            found = texts.emplace(key, std::move(ti)).first;
+        }
+        TextImage& ti = found->second;
+        ti.lastFrame = frame;
+
+        cairo_save(cr);
+        if (rotated) {
+            cairo_translate(cr, c.x, c.y);
+            cairo_rotate(cr, it.rotation * kPi / 180);
+            cairo_set_source_surface(cr, ti.image.get(), -ti.originX, -ti.originY);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        } else {
+            cairo_set_source_surface(cr, ti.image.get(), std::round(c.x) - ti.originX, std::round(c.y) - ti.originY);
+        }
+        if (alpha >= 1) cairo_paint(cr);
+        else cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+
+    // ------------------------------------------------------------ caches
+
+    void Sweep() {
+        const bool periodic = frame % 30 == 0;
+        if (periodic || textBytes > kTextCacheBytes) {
+            const bool squeeze = textBytes > kTextCacheBytes;
+            for (auto it = texts.begin(); it != texts.end();) {
+                const bool stale = it->second.lastFrame + kCacheFrames < frame;
+                if (stale || (squeeze && it->second.lastFrame != frame)) {
+                    textBytes -= it->second.bytes;
+                    it = texts.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        const bool tooManyCopies = copyCount > kSpriteCopies || copyBytes > kSpriteCopyBytes;
+        if (periodic || tooManyCopies) {
+            for (auto& [name, s] : sprites) {
+                for (auto it = s.copies.begin(); it != s.copies.end();) {
+                    const bool stale = it->second.lastFrame + kCacheFrames < frame;
+                    if (stale || (tooManyCopies && it->second.lastFrame != frame)) {
+                        --copyCount;
+                        copyBytes -= it->second.bytes;
+                        it = s.copies.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+            }
+        }
+    }
+
+    void ClearTextCache() {
+        texts.clear();
+        textBytes = 0;
+    }
+};
+
+CairoRenderer::CairoRenderer(int width, int height, std::string spriteDir, Log* log)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->spriteDir = std::move(spriteDir);
+    impl_->log = log ? log : &impl_->ownLog;
+    impl_->InitPango();
+    impl_->MakeSurface(width, height);
+}
+
+CairoRenderer::~CairoRenderer() = default;
+
+void CairoRenderer::Resize(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == impl_->width && height == impl_->height) return;
+    impl_->MakeSurface(width, height);
+    // Text pictures are made for one scale.
+    impl_->ClearTextCache();
+}
+
+void CairoRenderer::Draw(const DrawList& list) {
+    Impl& m = *impl_;
+    ++m.frame;
+    cairo_t* cr = m.cr;
+    if (m.width == 0 || m.height == 0 || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
+    const Letterbox lb = letterbox();
+
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    // The design screen on whole pixels: a clip on the pixel grid keeps
+    // Cairo on its fast paths.
+    const int x0 = std::clamp(static_cast<int>(std::lround(lb.offsetX)), 0, m.width);
+    const int y0 = std::clamp(static_cast<int>(std::lround(lb.offsetY)), 0, m.height);
+    const int x1 = std::clamp(static_cast<int>(std::lround(lb.offsetX + DrawList::kDesignWidth * lb.scale)), 0, m.width);
+    const int y1 = std::clamp(static_cast<int>(std::lround(lb.offsetY + DrawList::kDesignHeight * lb.scale)), 0, m.height);
+    if (x0 > 0 || y0 > 0 || x1 < m.width || y1 < m.height) {
+        cairo_set_source_rgb(cr, kBarColor.r, kBarColor.g, kBarColor.b);
+        cairo_paint(cr);
+    }
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    // The clear colour over the bar colour, so the frame is always opaque.
+    const Color& cc = list.clear;
+    const float a = Clamp01(cc.a);
+    cairo_set_source_rgb(cr, cc.r * a + kBarColor.r * (1 - a), cc.g * a + kBarColor.g * (1 - a),
+                         cc.b * a + kBarColor.b * (1 - a));
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    if (lb.scale > 0 && x1 > x0 && y1 > y0) {
+        for (const DrawItem& it : list.items) {
+            switch (it.kind) {
+                case DrawItem::Kind::Sprite: m.DrawSprite(it, lb); break;
+                case DrawItem::Kind::Rect: m.DrawRect(it, lb); break;
+                case DrawItem::Kind::Text: m.DrawText(it, lb); break;
+                case DrawItem::Kind::Trail: m.DrawTrail(it, lb); break;
+            }
+        }
+    }
+    cairo_restore(cr);
+    cairo_surface_flush(m.surface.get());
+    m.Sweep();
+}
+
+void CairoRenderer::SetDefaultFamilies(const std::string& families) {
+    if (families == impl_->families) return;
+    impl_->families = families;
+    impl_->ClearTextCache();
+}
+const std::string& CairoRenderer::DefaultFamilies() const { return impl_->families; }
+
+int CairoRenderer::width() const { return impl_->width; }
+int CairoRenderer::height() const { return impl_->height; }
+Letterbox CairoRenderer::letterbox() const { return Letterbox::Fit(impl_->width, impl_->height); }
+cairo_surface_t* CairoRenderer::surface() const { return impl_->surface.get(); }
+Log& CairoRenderer::log() { return *impl_->log; }
+
+bool CairoRenderer::WritePng(const std::string& path) const {
+    if (impl_->width == 0 || impl_->height == 0) return false;
+    if (cairo_surface_status(impl_->surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+    return cairo_surface_write_to_png(impl_->surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+CairoRenderer::CacheStats CairoRenderer::cacheStats() const {
+    CacheStats s;
+    s.spritesKnown = impl_->sprites.size();
+    s.spriteCopies = impl_->copyCount;
+    s.spriteCopyBytes = impl_->copyBytes;
+    s.textImages = impl_->texts.size();
+    s.textBytes = impl_->textBytes;
+    return s;
+}
+
+}  // namespace cb

@@ -1,0 +1,74 @@
+#pragma once
+#include <cairo.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/DrawList.h"
+#include "engine/Log.h"
+
+namespace cb {
+
+// How the 1080x1920 design screen sits in a surface of another size: scaled
+// by `scale`, its top left corner at (offsetX, offsetY) surface pixels. The
+// same arithmetic as Context::ScreenToDesign, so a touch lands where the
+// picture shows it.
+struct Letterbox {
+    float scale = 0;
+    float offsetX = 0, offsetY = 0;
+    static Letterbox Fit(int width, int height);
+    Vec2 ToSurface(Vec2 design) const { return {design.x * scale + offsetX, design.y * scale + offsetY}; }
+};
+
+// Draws draw lists into a Cairo image surface (ARGB32, premultiplied) with
+// Pango for text. Sprites are NAME.png files in one folder, read on first use.
+class CairoRenderer : public Renderer {
+public:
+    // The colour of the bars around the design screen when the surface has
+    // another shape.
+    static constexpr Color kBarColor{0.035f, 0.035f, 0.045f, 1};
+    // Families tried for text that names none, in order; fontconfig finds
+    // something for whatever none of them covers.
+    static constexpr const char* kDefaultFamilies = "Noto Sans CJK KR, Noto Sans, DejaVu Sans";
+
+    // Warnings (missing or unreadable sprites) go to `log`; with none the
+    // renderer keeps a log of its own.
+    CairoRenderer(int width, int height, std::string spriteDir, Log* log = nullptr);
+    ~CairoRenderer() override;
+    CairoRenderer(const CairoRenderer&) = delete;
+    CairoRenderer& operator=(const CairoRenderer&) = delete;
+
+    // Any size; zero or negative gives an empty surface that draws nothing.
+    void Resize(int width, int height);
+    void Draw(const DrawList& list) override;
+
+    // Families for text items without a font of their own, as a Pango family
+    // list ("A, B, C"). The desktop front end picks them by language.
+    void SetDefaultFamilies(const std::string& families);
+    const std::string& DefaultFamilies() const;
+
+    int width() const;
+    int height() const;
+    Letterbox letterbox() const;
+    // The pixels of the last Draw. Owned by the renderer; replaced by Resize.
+    cairo_surface_t* surface() const;
+    bool WritePng(const std::string& path) const;
+    Log& log();
+
+    // What the caches hold, for tests and the benchmark.
+    struct CacheStats {
+        std::size_t spritesKnown = 0;   // loaded or found missing
+        std::size_t spriteCopies = 0;   // tinted or resized
+        std::size_t spriteCopyBytes = 0;
+        std::size_t textImages = 0;
+        std::size_t textBytes = 0;
+    };
+    CacheStats cacheStats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cb
