@@ -1,0 +1,652 @@
+// The page side of the browser build, loaded ahead of the module: the frame
+// loop, the canvas renderer of the packed draw list, pointer and key input,
+// Web Audio, vibration, localStorage, and the window.cityBricks hook.
+//
+// Page parameters (for tests and debugging): ?seed=N fixes the game's random
+// seed; ?fixed=1 advances exactly 1/60 s per displayed frame; ?hold=N stops
+// the game after N frames (the picture keeps being drawn); ?nosw=1 keeps the
+// offline cache worker away.
+(function () {
+  'use strict';
+  var DESIGN_W = 1080, DESIGN_H = 1920;
+  var FONT_STACK = '"Noto Sans CJK KR", "Noto Sans KR", "Apple SD Gothic Neo", "Hiragino Sans", sans-serif';
+  var params = new URLSearchParams(window.location.search);
+  var assets = window.CB_ASSETS || null;  // {sprites: [...], sounds: [...]}, written into the page by the build
+  var spriteSet = assets ? new Set(assets.sprites) : null;
+  var soundSet = assets ? new Set(assets.sounds) : null;
+  var gestured = false;  // the player has touched, clicked or typed
+
+  var cb = {};
+  Module['cbweb'] = cb;
+
+  // ------------------------------------------------------------ strings
+  var strings = [];
+  cb.defineString = function (id, s) { strings[id] = s; };
+  cb.resetStrings = function () { strings = []; };
+
+  // ------------------------------------------------------------ sprites
+  var sprites = new Map();  // name -> {img, ready, failed}
+  var warnedMissing = new Set();
+  function sprite(name) {
+    var s = sprites.get(name);
+    if (s) return s.ready ? s : null;
+    if (spriteSet && !spriteSet.has(name)) {
+      if (!warnedMissing.has(name)) {
+        warnedMissing.add(name);
+        console.warn('City Bricks: no sprite "' + name + '" in this build');
+      }
+      sprites.set(name, s = { img: null, ready: false, failed: true });
+      return null;
+    }
+    var img = new Image();
+    s = { img: img, ready: false, failed: false };
+    img.onload = function () { s.ready = true; };
+    img.onerror = function () { s.failed = true; };
+    img.src = 'assets/sprites/' + encodeURIComponent(name) + '.png';
+    sprites.set(name, s);
+    return null;
+  }
+  function spritesPending() {
+    var n = 0;
+    sprites.forEach(function (s) { if (!s.ready && !s.failed) n++; });
+    return n;
+  }
+
+  // Tinted copies, one per sprite and colour: the picture multiplied by the
+  // colour, its own alpha kept.
+  var tints = new Map();
+  var TINT_LIMIT = 400;
+  function tinted(s, name, r, gr, b) {
+    var R = Math.round(r * 255), G = Math.round(gr * 255), B = Math.round(b * 255);
+    if (R >= 255 && G >= 255 && B >= 255) return s.img;
+    var key = name + '|' + R + ',' + G + ',' + B;
+    var c = tints.get(key);
+    if (c) return c;
+    if (tints.size >= TINT_LIMIT) tints.delete(tints.keys().next().value);
+    c = document.createElement('canvas');
+    c.width = s.img.naturalWidth || 1;
+    c.height = s.img.naturalHeight || 1;
+    var x = c.getContext('2d');
+    x.drawImage(s.img, 0, 0);
+    x.globalCompositeOperation = 'multiply';
+    x.fillStyle = 'rgb(' + R + ',' + G + ',' + B + ')';
+    x.fillRect(0, 0, c.width, c.height);
+    x.globalCompositeOperation = 'destination-in';
+    x.drawImage(s.img, 0, 0);
+    tints.set(key, c);
+    return c;
+  }
+
+  // ------------------------------------------------------------ renderer
+  var canvas = null, g = null;
+  var layout = { k: 1, ox: 0, oy: 0 };
+
+  function css(r, g_, b, a) {
+    return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g_ * 255) + ',' + Math.round(b * 255) + ',' + (a < 0 ? 0 : a > 1 ? 1 : a) + ')';
+  }
+  function roundRectPath(x, y, w, h, r) {
+    r = Math.max(0, Math.min(r, w / 2, h / 2));
+    g.beginPath();
+    g.moveTo(x + r, y);
+    g.arcTo(x + w, y, x + w, y + h, r);
+    g.arcTo(x + w, y + h, x, y + h, r);
+    g.arcTo(x, y + h, x, y, r);
+    g.arcTo(x, y, x + w, y, r);
+    g.closePath();
+  }
+  // The same letterbox as the game's ScreenToDesign: the largest 9:16 box
+  // centred in the canvas.
+  function updateLayout() {
+    var k = Math.min(canvas.width / DESIGN_W, canvas.height / DESIGN_H);
+    layout.k = k;
+    layout.ox = (canvas.width - DESIGN_W * k) / 2;
+    layout.oy = (canvas.height - DESIGN_H * k) / 2;
+  }
+
+  var lastFont = '';
+  function draw(ptr, len) {
+    var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + len);
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalAlpha = 1;
+    g.fillStyle = '#000';
+    g.fillRect(0, 0, canvas.width, canvas.height);
+    g.setTransform(layout.k, 0, 0, layout.k, layout.ox, layout.oy);
+    g.save();
+    g.beginPath();
+    g.rect(0, 0, DESIGN_W, DESIGN_H);
+    g.clip();
+    g.fillStyle = css(f[0], f[1], f[2], f[3]);
+    g.fillRect(0, 0, DESIGN_W, DESIGN_H);
+    var count = f[4], p = 5;
+    lastFont = '';
+    for (var n = 0; n < count && p < len; n++) {
+      var kind = f[p];
+      if (kind === 0) { drawSprite(f, p); p += 12; }
+      else if (kind === 1) { drawRect(f, p); p += 12; }
+      else if (kind === 2) { drawText(f, p); p += 18; }
+      else if (kind === 3) { p = drawTrail(f, p); }
+      else break;  // a layout this page does not know: stop rather than draw garbage
+    }
+    g.restore();
+  }
+  // Puts the origin at design point (x, y), turned `rot` degrees clockwise.
+  // Items set every state they use, so nothing leaks from one to the next.
+  function place(x, y, rot) {
+    var k = layout.k, X = layout.ox + k * x, Y = layout.oy + k * y;
+    if (!rot) { g.setTransform(k, 0, 0, k, X, Y); return; }
+    var r = rot * Math.PI / 180, c = Math.cos(r) * k, s = Math.sin(r) * k;
+    g.setTransform(c, s, -s, c, X, Y);
+  }
+  // kind name r g b a x y w h rotation fill
+  function drawSprite(f, p) {
+    var name = strings[f[p + 1]];
+    var a = f[p + 5], w = f[p + 8], h = f[p + 9], fill = f[p + 11];
+    if (a <= 0 || w <= 0 || h <= 0 || fill <= 0 || name === undefined) return;
+    var s = sprite(name);
+    if (!s) return;
+    var img = tinted(s, name, f[p + 2], f[p + 3], f[p + 4]);
+    var iw = img.width || s.img.naturalWidth, ih = img.height || s.img.naturalHeight;
+    if (fill > 1) fill = 1;
+    g.globalAlpha = a > 1 ? 1 : a;
+    place(f[p + 6], f[p + 7], f[p + 10]);
+    if (fill >= 1) g.drawImage(img, -w / 2, -h / 2, w, h);
+    else g.drawImage(img, 0, 0, Math.max(1, iw * fill), ih, -w / 2, -h / 2, w * fill, h);
+  }
+  // kind r g b a x y w h rotation fill radius
+  function drawRect(f, p) {
+    var a = f[p + 4], w = f[p + 7], h = f[p + 8], fill = f[p + 10], radius = f[p + 11];
+    if (a <= 0 || w <= 0 || h <= 0 || fill <= 0) return;
+    if (fill > 1) fill = 1;
+    g.globalAlpha = 1;
+    place(f[p + 5], f[p + 6], f[p + 9]);
+    g.fillStyle = css(f[p + 1], f[p + 2], f[p + 3], a);
+    if (radius > 0) {
+      roundRectPath(-w / 2, -h / 2, w * fill, h, radius);
+      g.fill();
+    } else {
+      g.fillRect(-w / 2, -h / 2, w * fill, h);
+    }
+  }
+  // kind text font r g b a x y w h size flags or og ob oa rotation
+  function drawText(f, p) {
+    var text = strings[f[p + 1]];
+    var fontId = f[p + 2];
+    var a = f[p + 6], size = f[p + 11], flags = f[p + 12];
+    if (!text || a <= 0 || size <= 0) return;
+    var family = fontId >= 0 && strings[fontId] ? '"' + strings[fontId] + '", ' + FONT_STACK : FONT_STACK;
+    var font = ((flags & 1) ? 'bold ' : '') + size.toFixed(1) + 'px ' + family;
+    var align = (flags >> 1) & 3;
+    var x = f[p + 7], y = f[p + 8], w = f[p + 9];
+    g.globalAlpha = 1;
+    place(x, y, f[p + 17]);
+    if (font !== lastFont) { g.font = font; lastFont = font; }
+    g.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+    g.textBaseline = 'middle';
+    var tx = align === 0 ? -w / 2 : align === 2 ? w / 2 : 0;
+    var lines = text.indexOf('\n') >= 0 ? text.split('\n') : [text];
+    var lineH = size * 1.2, ty = -lineH * (lines.length - 1) / 2;
+    var oa = f[p + 16];
+    if (oa > 0) {
+      g.strokeStyle = css(f[p + 13], f[p + 14], f[p + 15], oa);
+      g.lineWidth = Math.max(2, size * 0.16);
+      g.lineJoin = 'round';
+    }
+    g.fillStyle = css(f[p + 3], f[p + 4], f[p + 5], a);
+    for (var i = 0; i < lines.length; i++) {
+      if (oa > 0) g.strokeText(lines[i], tx, ty + i * lineH);
+      g.fillText(lines[i], tx, ty + i * lineH);
+    }
+  }
+  // kind sprite r g b a n, then n times x y width; a ribbon through the
+  // points, tail to head.
+  function drawTrail(f, p) {
+    var n = f[p + 6] | 0, a = f[p + 5];
+    var q = p + 7, end = q + 3 * n;
+    if (n < 2 || a <= 0) return end;
+    var left = [], right = [];
+    for (var i = 0; i < n; i++) {
+      var j = q + 3 * i;
+      var x = f[j], y = f[j + 1], hw = f[j + 2] / 2;
+      var i0 = i > 0 ? j - 3 : j, i1 = i < n - 1 ? j + 3 : j;
+      var dx = f[i1] - f[i0], dy = f[i1 + 1] - f[i0 + 1];
+      var len = Math.sqrt(dx * dx + dy * dy) || 1;
+      var nx = -dy / len * hw, ny = dx / len * hw;
+      left.push(x + nx, y + ny);
+      right.push(x - nx, y - ny);
+    }
+    g.globalAlpha = 1;
+    g.setTransform(layout.k, 0, 0, layout.k, layout.ox, layout.oy);
+    g.fillStyle = css(f[p + 2], f[p + 3], f[p + 4], a);
+    g.beginPath();
+    g.moveTo(left[0], left[1]);
+    for (var k = 2; k < left.length; k += 2) g.lineTo(left[k], left[k + 1]);
+    for (var m = right.length - 2; m >= 0; m -= 2) g.lineTo(right[m], right[m + 1]);
+    g.closePath();
+    g.fill();
+    return end;
+  }
+
+  // ------------------------------------------------------------ input
+  // The mouse or the first touch. Each frame takes at most one press or
+  // release, so a tap quicker than a frame still reads as down, then up.
+  var input = { events: [], held: false, x: 0, y: 0, back: false, touchId: null };
+  function toCanvas(clientX, clientY) {
+    var r = canvas.getBoundingClientRect();
+    return {
+      x: (clientX - r.left) * (canvas.width / (r.width || 1)),
+      y: (clientY - r.top) * (canvas.height / (r.height || 1)),
+    };
+  }
+  function press(type, clientX, clientY) {
+    var c = toCanvas(clientX, clientY);
+    input.events.push({ type: type, x: c.x, y: c.y });
+  }
+  function move(clientX, clientY) {
+    var c = toCanvas(clientX, clientY);
+    input.x = c.x;
+    input.y = c.y;
+  }
+  function findTouch(list, id) {
+    for (var i = 0; i < list.length; i++) if (list[i].identifier === id) return list[i];
+    return null;
+  }
+  function onGesture() {
+    gestured = true;
+    audio.unlock();
+  }
+  function installInput() {
+    canvas.addEventListener('mousedown', function (e) {
+      if (e.button !== 0 || input.touchId !== null) return;
+      onGesture();
+      press('down', e.clientX, e.clientY);
+      e.preventDefault();
+    });
+    window.addEventListener('mousemove', function (e) { if (input.touchId === null) move(e.clientX, e.clientY); });
+    window.addEventListener('mouseup', function (e) {
+      if (e.button !== 0 || input.touchId !== null) return;
+      press('up', e.clientX, e.clientY);
+    });
+    canvas.addEventListener('touchstart', function (e) {
+      e.preventDefault();  // no emulated mouse events, no scrolling or zoom
+      onGesture();
+      if (input.touchId !== null) return;
+      var t = e.changedTouches[0];
+      input.touchId = t.identifier;
+      press('down', t.clientX, t.clientY);
+    }, { passive: false });
+    canvas.addEventListener('touchmove', function (e) {
+      e.preventDefault();
+      var t = findTouch(e.changedTouches, input.touchId);
+      if (t) move(t.clientX, t.clientY);
+    }, { passive: false });
+    function touchEnd(e) {
+      e.preventDefault();
+      var t = findTouch(e.changedTouches, input.touchId);
+      if (!t) return;
+      input.touchId = null;
+      press('up', t.clientX, t.clientY);
+    }
+    canvas.addEventListener('touchend', touchEnd, { passive: false });
+    canvas.addEventListener('touchcancel', touchEnd, { passive: false });
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    window.addEventListener('keydown', function (e) {
+      onGesture();
+      if (e.key === 'Escape' || e.key === 'Esc') {
+        input.back = true;
+        e.preventDefault();
+      }
+    });
+  }
+  function feedInput() {
+    var down = 0, up = 0;
+    var e = input.events.shift();
+    if (e) {
+      input.x = e.x;
+      input.y = e.y;
+      if (e.type === 'down') { down = 1; input.held = true; }
+      else if (input.held) { up = 1; input.held = false; }
+    }
+    _cb_input(down, input.held ? 1 : 0, up, input.x, input.y, input.back ? 1 : 0);
+    input.back = false;
+  }
+
+  // ------------------------------------------------------------ sound
+  // Clips are fetched and decoded the first time they are asked for. The
+  // context starts on the first touch, click or key; before that, and
+  // without Web Audio, everything is silent.
+  var audio = cb.audio = {
+    ctx: null, musicGain: null, buffers: new Map(), decoded: new Set(), music: null, musicSource: null, musicMuted: false,
+    unlock: function () {
+      if (!this.ctx) {
+        var AC = window.AudioContext || window.webkitAudioContext;
+        if (!AC) return;
+        try { this.ctx = new AC(); } catch (err) { return; }
+        this.musicGain = this.ctx.createGain();
+        this.musicGain.gain.value = this.musicMuted ? 0 : 1;
+        this.musicGain.connect(this.ctx.destination);
+        this.startMusic();
+      }
+      if (this.ctx.state === 'suspended') this.ctx.resume().catch(function () {});
+    },
+    load: function (name) {
+      var self = this, b = this.buffers.get(name);
+      if (b) return b;
+      if (!this.ctx || (soundSet && !soundSet.has(name))) return Promise.resolve(null);
+      b = fetch('assets/sounds/' + encodeURIComponent(name) + '.wav')
+        .then(function (r) { if (!r.ok) throw new Error(r.status); return r.arrayBuffer(); })
+        .then(function (data) {
+          return new Promise(function (ok, bad) { self.ctx.decodeAudioData(data, ok, bad); });
+        })
+        .then(function (buf) { self.decoded.add(name); return buf; },
+              function () { return null; });
+      this.buffers.set(name, b);
+      return b;
+    },
+    playOnce: function (name, volume) {
+      if (!this.ctx || this.ctx.state !== 'running') return;
+      var self = this, asked = performance.now();
+      this.load(name).then(function (buf) {
+        // A clip that took long to arrive belongs to a moment already gone.
+        if (!buf || performance.now() - asked > 250) return;
+        var src = self.ctx.createBufferSource();
+        src.buffer = buf;
+        var gain = self.ctx.createGain();
+        gain.gain.value = Math.max(0, Math.min(1, volume));
+        src.connect(gain);
+        gain.connect(self.ctx.destination);
+        src.start();
+      });
+    },
+    playMusic: function (name, loop) {
+      if (this.music && this.music.name === name && this.musicSource) return;
+      this.stopMusic();
+      this.music = { name: name, loop: loop };
+      this.startMusic();
+    },
+    startMusic: function () {
+      var self = this, want = this.music;
+      if (!this.ctx || !want || this.musicSource) return;
+      this.load(want.name).then(function (buf) {
+        if (!buf || self.music !== want || self.musicSource) return;
+        var src = self.ctx.createBufferSource();
+        src.buffer = buf;
+        src.loop = want.loop;
+        src.connect(self.musicGain);
+        src.onended = function () { if (self.musicSource === src) self.musicSource = null; };
+        src.start();
+        self.musicSource = src;
+      });
+    },
+    stopMusic: function () {
+      this.music = null;
+      if (this.musicSource) {
+        try { this.musicSource.stop(); } catch (err) { /* already ended */ }
+        this.musicSource = null;
+      }
+    },
+    setMusicMuted: function (muted) {
+      this.musicMuted = muted;
+      if (this.musicGain) this.musicGain.gain.value = muted ? 0 : 1;
+    },
+  };
+  document.addEventListener('visibilitychange', function () {
+    if (!audio.ctx) return;
+    if (document.hidden) audio.ctx.suspend().catch(function () {});
+    else if (gestured) audio.ctx.resume().catch(function () {});
+  });
+
+  // ------------------------------------------------------------ devices
+  cb.vibrate = function (ms) {
+    // Browsers refuse (and complain) before the player has touched the page.
+    if (!gestured || typeof navigator.vibrate !== 'function') return;
+    try { navigator.vibrate(ms); } catch (err) { /* not allowed here */ }
+  };
+  cb.openUrl = function (url) {
+    if (!/^https?:\/\//i.test(url)) return;
+    window.open(url, '_blank', 'noopener');
+  };
+
+  // ------------------------------------------------------------ saves
+  // localStorage under the game's prefix; one frame's writes land together
+  // or are all put back.
+  var store = cb.store = {
+    entries: [], batch: null, buf: 0, bufSize: 0, prefix: 'citybricks.',
+    open: function (prefix) {
+      this.prefix = prefix;
+      this.entries = [];
+      try {
+        var ls = window.localStorage;
+        for (var i = 0; i < ls.length; i++) {
+          var k = ls.key(i);
+          if (k !== null && k.indexOf(prefix) === 0) this.entries.push([k.substring(prefix.length), ls.getItem(k)]);
+        }
+      } catch (err) {
+        return -1;
+      }
+      return this.entries.length;
+    },
+    key: function (i) { return this.entries[i] ? this.entries[i][0] : ''; },
+    value: function (i) { return this.entries[i] && this.entries[i][1] !== null ? this.entries[i][1] : ''; },
+    // Copies a string into the module's memory; valid until the next copy.
+    scratch: function (s) {
+      var need = lengthBytesUTF8(s) + 1;
+      if (need > this.bufSize) {
+        if (this.buf) _free(this.buf);
+        this.bufSize = Math.max(256, need * 2);
+        this.buf = _malloc(this.bufSize);
+      }
+      stringToUTF8(s, this.buf, this.bufSize);
+      return this.buf;
+    },
+    begin: function () { this.batch = []; },
+    set: function (key, value) { this.batch.push([key, value]); },
+    erase: function (key) { this.batch.push([key, null]); },
+    end: function () {
+      var batch = this.batch || [], done = [];
+      this.batch = null;
+      var ls;
+      try {
+        ls = window.localStorage;
+        for (var i = 0; i < batch.length; i++) {
+          var k = this.prefix + batch[i][0];
+          done.push([k, ls.getItem(k)]);
+          if (batch[i][1] === null) ls.removeItem(k);
+          else ls.setItem(k, batch[i][1]);
+        }
+        return 1;
+      } catch (err) {
+        try {
+          for (var j = done.length - 1; j >= 0; j--) {
+            if (done[j][1] === null) ls.removeItem(done[j][0]);
+            else ls.setItem(done[j][0], done[j][1]);
+          }
+        } catch (err2) { /* nothing more can be done */ }
+        return 0;
+      }
+    },
+  };
+
+  // ------------------------------------------------------------ loop
+  var seed = Number(params.get('seed'));
+  if (!(seed > 0)) {
+    var r = new Uint32Array(2);
+    if (window.crypto && window.crypto.getRandomValues) window.crypto.getRandomValues(r);
+    else { r[0] = Date.now() >>> 0; r[1] = (Math.random() * 4294967296) >>> 0; }
+    seed = (r[0] & 0x1fffff) * 4294967296 + r[1] + 1;  // below 2^53, never 0
+  }
+  var fixedStep = params.get('fixed') === '1';
+  var holdAt = params.has('hold') ? Number(params.get('hold')) : null;
+  var state = {
+    frames: 0, last: null, lastPtr: 0, lastLen: 0,
+    firstFrameMs: null, firstInGameMs: null, firstInGameDrawnMs: null,
+    times: [], recording: null,
+  };
+
+  function language() {
+    var l = (navigator.language || 'en').toLowerCase();
+    if (l.indexOf('ko') === 0) return 'Korean';
+    if (l.indexOf('ja') === 0) return 'Japanese';
+    if (l.indexOf('zh') === 0) return /tw|hk|hant/.test(l) ? 'ChineseTraditional' : 'ChineseSimplified';
+    var names = { de: 'German', fr: 'French', es: 'Spanish', it: 'Italian', pt: 'Portuguese', ru: 'Russian' };
+    return names[l.substring(0, 2)] || 'English';
+  }
+  function fitCanvas() {
+    var dpr = Math.min(window.devicePixelRatio || 1, 3);
+    var w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    var h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (w === canvas.width && h === canvas.height) return false;
+    canvas.width = w;
+    canvas.height = h;
+    updateLayout();
+    return true;
+  }
+  function tick(now) {
+    window.requestAnimationFrame(tick);
+    if (fitCanvas()) _cb_resize(canvas.width, canvas.height);
+    if (holdAt !== null && state.frames >= holdAt) {
+      // Held: keep showing the last frame (pictures still arriving appear).
+      if (state.lastPtr) draw(state.lastPtr, state.lastLen);
+      state.last = now;
+      return;
+    }
+    var dt = state.last === null ? 0 : (now - state.last) / 1000;
+    state.last = now;
+    if (fixedStep) dt = 1 / 60;
+    else if (dt > 0.1) dt = 0.1;  // back from a hidden tab: no leap
+    var t0 = performance.now();
+    feedInput();
+    var ptr = _cb_frame(dt);
+    var len = _cb_frame_length();
+    draw(ptr, len);
+    var t1 = performance.now();
+    state.lastPtr = ptr;
+    state.lastLen = len;
+    state.frames++;
+    var ms = t1 - t0;
+    state.times.push(ms);
+    if (state.times.length > 600) state.times.shift();
+    if (state.recording) state.recording.push(ms);
+    if (state.firstFrameMs === null) {
+      state.firstFrameMs = t1;
+      var status = document.getElementById('status');
+      if (status) status.remove();
+    }
+    if (state.firstInGameMs === null && _cb_ingame_started()) {
+      state.firstInGameMs = t1;
+      setTimeout(registerWorker, 1500);
+    }
+    if (state.firstInGameMs !== null && state.firstInGameDrawnMs === null && spritesPending() === 0) {
+      state.firstInGameDrawnMs = t1;
+    }
+  }
+  // The offline cache: once the game is up, the worker keeps everything the
+  // page has loaded so far (from the browser's cache, no new download), and
+  // later pictures and sounds as they come.
+  var offline = { resolve: null, promise: null };
+  offline.promise = new Promise(function (ok) { offline.resolve = ok; });
+  function registerWorker() {
+    if (params.get('nosw') === '1' || !('serviceWorker' in navigator) || !window.isSecureContext) {
+      offline.resolve(false);
+      return;
+    }
+    navigator.serviceWorker.register('sw.js').then(function () {
+      return navigator.serviceWorker.ready;
+    }).then(function (reg) {
+      var here = window.location.origin;
+      var urls = performance.getEntriesByType('resource').map(function (e) { return e.name; })
+        .filter(function (u) { return u.indexOf(here + '/') === 0 && !/\/sw\.js$/.test(u); });
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function (e) { offline.resolve(!!e.data.ok); };
+      reg.active.postMessage({ keep: urls }, [channel.port2]);
+    }).catch(function (err) {
+      console.warn('City Bricks: no offline cache (' + err + ')');
+      offline.resolve(false);
+    });
+  }
+  function start() {
+    canvas = document.getElementById('game');
+    g = canvas.getContext('2d', { alpha: false });
+    fitCanvas();
+    installInput();
+    var lang = language(), size = lengthBytesUTF8(lang) + 1, langPtr = _malloc(size);
+    stringToUTF8(lang, langPtr, size);
+    _cb_boot(canvas.width, canvas.height, seed, langPtr);
+    _free(langPtr);
+    window.requestAnimationFrame(tick);
+  }
+
+  function unpack(ptr, len) {
+    var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + len), out = [], p = 5;
+    var rgba = function (i) { return [f[i], f[i + 1], f[i + 2], f[i + 3]]; };
+    for (var n = 0; n < f[4] && p < len; n++) {
+      var k = f[p];
+      if (k === 0) { out.push({ kind: 'sprite', sprite: strings[f[p + 1]], color: rgba(p + 2), x: f[p + 6], y: f[p + 7], w: f[p + 8], h: f[p + 9], rotation: f[p + 10], fill: f[p + 11] }); p += 12; }
+      else if (k === 1) { out.push({ kind: 'rect', color: rgba(p + 1), x: f[p + 5], y: f[p + 6], w: f[p + 7], h: f[p + 8], rotation: f[p + 9], fill: f[p + 10], radius: f[p + 11] }); p += 12; }
+      else if (k === 2) { out.push({ kind: 'text', text: strings[f[p + 1]], font: f[p + 2] >= 0 ? strings[f[p + 2]] : '', color: rgba(p + 3), x: f[p + 7], y: f[p + 8], w: f[p + 9], h: f[p + 10], size: f[p + 11], bold: !!(f[p + 12] & 1), align: (f[p + 12] >> 1) & 3, outline: rgba(p + 13), rotation: f[p + 17] }); p += 18; }
+      else if (k === 3) { var m = f[p + 6] | 0; out.push({ kind: 'trail', sprite: strings[f[p + 1]], color: rgba(p + 2), points: m }); p += 7 + 3 * m; }
+      else break;
+    }
+    return out;
+  }
+
+  // ------------------------------------------------------------ hook
+  function readString(fn) { return UTF8ToString(fn()); }
+  window.cityBricks = {
+    scene: function () { return readString(_cb_scene); },
+    started: function () { return _cb_ingame_started() === 1; },
+    board: function () {
+      var out = _malloc(4 * 64);
+      var n = _cb_board(out, 64);
+      var cells = Array.from(HEAP32.subarray(out >> 2, (out >> 2) + n));
+      _free(out);
+      return cells;
+    },
+    hand: function () { return _cb_hand(); },
+    queue: function () {
+      var q = readString(_cb_queue);
+      return q ? q.split(',').map(Number) : [];
+    },
+    settled: function () { return _cb_settled() === 1; },
+    // The pads' centres in page (CSS) pixels, for clicking.
+    pads: function () {
+      var out = _malloc(8), r = canvas.getBoundingClientRect(), list = [];
+      for (var i = 0; i < 5; i++) {
+        if (!_cb_pad(i, out)) { list.push(null); continue; }
+        var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
+        list.push({ x: r.left + x * r.width / canvas.width, y: r.top + y * r.height / canvas.height });
+      }
+      _free(out);
+      return list;
+    },
+    // The last frame's draw list, unpacked (for looking into a picture).
+    drawList: function () { return state.lastPtr ? unpack(state.lastPtr, state.lastLen) : []; },
+    frames: function () { return state.frames; },
+    hold: function (n) { holdAt = n; },
+    resume: function () { holdAt = null; },
+    spritesPending: spritesPending,
+    storeInMemory: function () { return _cb_store_in_memory() === 1; },
+    // The sound side: context state, clips decoded so far, the music playing.
+    audio: function () {
+      return { state: audio.ctx ? audio.ctx.state : 'none', clips: Array.from(audio.decoded), music: audio.musicSource && audio.music ? audio.music.name : null };
+    },
+    timing: function () {
+      return {
+        firstFrameMs: state.firstFrameMs, firstInGameMs: state.firstInGameMs,
+        firstInGameDrawnMs: state.firstInGameDrawnMs, recentFrameMs: state.times.slice(),
+      };
+    },
+    // Frame script times (game frame plus drawing) between begin and end.
+    record: function () { state.recording = []; },
+    recorded: function () { var r = state.recording || []; state.recording = null; return r; },
+    // Resolves true once the offline cache holds what the page has loaded.
+    offlineReady: function () { return offline.promise; },
+  };
+
+  Module['onRuntimeInitialized'] = start;
+  Module['printErr'] = function (text) { console.warn(text); };
+  Module['onAbort'] = function (what) {
+    var status = document.getElementById('status') || document.body.appendChild(document.createElement('div'));
+    status.id = 'status';
+    status.textContent = 'City Bricks stopped: ' + what;
+  };
+})();

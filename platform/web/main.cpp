@@ -1,0 +1,126 @@
+// The browser build of City Bricks. The page (js/runtime.js) owns the loop:
+// on every animation frame it hands over the pointer, calls cb_frame and
+// draws the packed draw list that cb_frame returns on its canvas.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Context.h"
+#include "engine/Resources.h"
+#include "game/shell/GameApp.h"
+#include "platform/web/FrameEncoder.h"
+#include "platform/web/TestHook.h"
+#include "platform/web/WebImports.h"
+#include "platform/web/WebPlatform.h"
+
+namespace {
+
+using namespace cb;
+
+// Everything one page runs. The tables are packed into the module's file
+// system under /tables at link time.
+struct WebApp {
+    web::LocalStoragePrefsStore store;
+    web::WebAudio audio;
+    web::WebHaptics haptics;
+    web::WebClock clock;
+    web::WebLinks links;
+    FolderResources resources{"/tables"};
+    std::unique_ptr<GameApp> game;
+    DrawList list;
+    web::FrameEncoder encoder{[](int id, const std::string& s) { cbjs_string(id, s.c_str()); },
+                              [] { cbjs_strings_reset(); }};
+    InputState input;
+    std::string scratch;
+};
+
+// The page's one game; the browser gives no other place to keep it.
+std::unique_ptr<WebApp> g_app;
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int cb_boot(int width, int height, double seed, const char* language) {
+    if (g_app) return 1;
+    g_app = std::make_unique<WebApp>();
+    PlatformServices services;
+    services.store = &g_app->store;
+    services.audio = &g_app->audio;
+    services.haptics = &g_app->haptics;
+    services.clock = &g_app->clock;
+    services.links = &g_app->links;
+    services.resources = &g_app->resources;
+    services.screenWidth = width > 0 ? width : 1080;
+    services.screenHeight = height > 0 ? height : 1920;
+    services.systemLanguage = language && *language ? language : "English";
+    services.seed = seed > 0 ? static_cast<uint64_t>(seed) : 1;
+    g_app->game = std::make_unique<GameApp>(services);
+    g_app->game->ctx().log.SetEcho(true);
+    g_app->game->ctx().SetScreenSize(services.screenWidth, services.screenHeight);
+    g_app->game->Boot();
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void cb_resize(int width, int height) {
+    if (g_app && width > 0 && height > 0) g_app->game->ctx().SetScreenSize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE void cb_input(int down, int held, int up, float x, float y, int back) {
+    if (!g_app) return;
+    InputState& in = g_app->input;
+    in.down = down != 0;
+    in.held = held != 0;
+    in.up = up != 0;
+    in.position = {x, y};
+    in.back = back != 0;
+}
+
+// Runs one frame and returns the packed draw list (cb_frame_length floats).
+EMSCRIPTEN_KEEPALIVE const float* cb_frame(double dt) {
+    if (!g_app) return nullptr;
+    Context& ctx = g_app->game->ctx();
+    ctx.input = g_app->input;
+    g_app->game->Frame(dt);
+    ctx.BuildDrawList(g_app->list);
+    g_app->encoder.Encode(g_app->list);
+    return g_app->encoder.Data().data();
+}
+
+EMSCRIPTEN_KEEPALIVE int cb_frame_length() {
+    return g_app ? static_cast<int>(g_app->encoder.Data().size()) : 0;
+}
+
+// --- what the page's test hook reads (window.cityBricks)
+
+EMSCRIPTEN_KEEPALIVE const char* cb_scene() {
+    if (!g_app) return "";
+    g_app->scratch = g_app->game->ctx().ActiveScene();
+    return g_app->scratch.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int cb_ingame_started() { return g_app && g_app->game->InGameStarted() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int cb_board(int* out, int max) {
+    return g_app ? cb::web::ReadBoard(g_app->game->ctx(), out, max) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int cb_hand() { return g_app ? cb::web::ReadHand(g_app->game->ctx()) : 0; }
+
+EMSCRIPTEN_KEEPALIVE int cb_settled() { return g_app ? cb::web::ReadSettled(g_app->game->ctx()) : -1; }
+
+EMSCRIPTEN_KEEPALIVE const char* cb_queue() {
+    if (!g_app) return "";
+    g_app->scratch = cb::web::ReadQueue(g_app->game->ctx());
+    return g_app->scratch.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int cb_pad(int index, float* out2) {
+    return g_app ? cb::web::PadScreenPosition(g_app->game->ctx(), index, out2) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int cb_store_in_memory() { return g_app && g_app->store.InMemory() ? 1 : 0; }
+
+}  // extern "C"
