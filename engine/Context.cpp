@@ -558,7 +558,11 @@ void Context::BuildDrawList(DrawList& out) const {
 
 // ---------------------------------------------------------------- effects
 
-void Context::Record(const std::string& line) { events_.push_back({line}); }
+void Context::Record(const std::string& line) {
+    events_.push_back({line});
+    ++eventsTotal_;
+    if (events_.size() > kMaxEvents) events_.pop_front();
+}
 
 void Context::PlaySound(const std::string& clip, float volume) {
     Record("sound " + clip);

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -152,7 +153,10 @@ public:
     void SetMusicMuted(bool muted);
     void Haptic(int pattern, HapticKind kind);
     void Record(const std::string& line);
-    const std::vector<RecordedEvent>& events() const { return events_; }
+    // The latest outside effects (at most kMaxEvents) and how many there have been in all.
+    const std::deque<RecordedEvent>& events() const { return events_; }
+    uint64_t eventsTotal() const { return eventsTotal_; }
+    static constexpr size_t kMaxEvents = 4096;
     LocalDateTime Now() const;
 
     // Values that the game shares across a scene or a run, one of each type per context.
@@ -213,7 +217,8 @@ private:
     double pendingTimeScale_ = 1;
     double fixedAccum_ = 0;
     int screenW_, screenH_;
-    std::vector<RecordedEvent> events_;
+    std::deque<RecordedEvent> events_;
+    uint64_t eventsTotal_ = 0;
     std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> services_;
     Handle<GameObject> pressedButton_;
     bool tearingDown_ = false;

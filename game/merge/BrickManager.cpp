@@ -1,6 +1,7 @@
 #include "game/merge/BrickManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Context.h"
 #include "game/merge/CObjectPoolingManager.h"
@@ -254,9 +255,13 @@ void BrickManager::StartMerge(e_BrickDirection way, int i, std::vector<int> targ
     // 11.
     for (int k = 0; k < n; ++k)
         if (m) m->AddMovingBrick();
-    // 13. The pre-merge pause: sparks crackle, then the merge itself.
+    // 13. The pre-merge pause: sparks crackle, then the merge itself. The
+    // effect's duration is float scene data: 0.3f + 0.05 lies a hair past 0.35
+    // and would hold every merge a whole frame longer at 60 frames a second,
+    // so the pause is taken to the microsecond.
+    const double pause = std::round((static_cast<double>(rec.beforeMergeduration) + 0.05) * 1e6) / 1e6;
     c.tweens.NewSequence(gameObject())
-        .AppendInterval(rec.beforeMergeduration + 0.05)
+        .AppendInterval(pause)
         .OnStart([this, rec] {
             for (auto& h : rec.beforeMergeEffectArray) {
                 GameObject* fx = h.get();

@@ -711,6 +711,10 @@ void InGameManager::LoadBrickArray() {
             v = 0;
             CPrefs::SaveIndexValue(ctx(), i, "0");
         }
+        // A cell read as empty because its text was damaged is stored as empty
+        // too, so the saved board says what the board holds.
+        if (v == 0 && ctx().prefs().GetString(CDefine::MATRIX_KEYS(i), "0") != "0")
+            CPrefs::SaveIndexValue(ctx(), i, "0");
         b.i_BrickMatrixList[static_cast<size_t>(i)] = v;
     }
 }

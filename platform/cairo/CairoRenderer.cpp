@@ -35,6 +35,8 @@ constexpr uint64_t kCacheFrames = 120;
 constexpr std::size_t kTextCacheBytes = 48u << 20;
 constexpr std::size_t kSpriteCopies = 1024;
 constexpr std::size_t kSpriteCopyBytes = 96u << 20;
+// Full-size pictures at least this large are let go when drawn at half size or less.
+constexpr std::size_t kDropFullBytes = 1u << 20;
 // Text pictures larger than this are drawn straight onto the frame instead.
 constexpr int kMaxTextImageSide = 4096;
 
@@ -55,7 +57,7 @@ uint32_t PackRgb(const Color& c) {
 bool IsWhite(const Color& c) { return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f; }
 bool Finite(float v) { return std::isfinite(v); }
 
-// Any image as ARGB32 (PNG files without alpha come back as RGB24).
+// Any image as ARGB32.
 SurfacePtr AsArgb(cairo_surface_t* src) {
     if (cairo_image_surface_get_format(src) == CAIRO_FORMAT_ARGB32) {
         return SurfacePtr(cairo_surface_reference(src));
@@ -210,8 +212,9 @@ struct CairoRenderer::Impl {
         // White sprites are kept as A8 coverage and drawn through their tint;
         // the others as ARGB32, or RGB24 when fully opaque.
         bool white = false;
-        std::vector<SurfacePtr> levels;  // [0] as read, then each half the last
+        std::vector<SurfacePtr> levels;  // [0] as read (null when dropped), then each half the last
         bool levelsDone = false;         // the last level is 1x1
+        bool keepFull = false;           // levels[0] was dropped once and wanted again
         // Copies made for drawing: tinted levels for turned items, and
         // copies at the drawn size (tinted too) for upright ones.
         struct Copy {
@@ -222,11 +225,11 @@ struct CairoRenderer::Impl {
         std::unordered_map<uint64_t, Copy> copies;
     };
     // Keys of Sprite::copies.
-    static uint64_t LevelKey(int level, uint32_t rgb) { return (uint64_t(level) << 24) | rgb; }
+    static uint64_t LevelKey(int w, int h, uint32_t rgb) { return (uint64_t(w) << 44) | (uint64_t(h) << 24) | rgb; }
     static uint64_t SizedKey(int w, int h, uint32_t rgb) {
         return (uint64_t{1} << 63) | (uint64_t(w) << 44) | (uint64_t(h) << 24) | rgb;
     }
-    static constexpr int kMaxSizedSide = 1 << 14;  // fits the key; larger draws scale on the fly
+    static constexpr int kMaxSizedSide = 1 << 14;  // fits the keys; larger draws scale on the fly
     struct TextImage {
         SurfacePtr image;
         int originX = 0, originY = 0;  // where the item's anchor falls in the image
@@ -251,6 +254,7 @@ struct CairoRenderer::Impl {
 
     std::unordered_map<std::string, Sprite> sprites;
     std::size_t copyCount = 0, copyBytes = 0;
+    cairo_user_data_key_t ownerKey{};  // only its address matters
 
     std::string families = kDefaultFamilies;
     PangoFontMap* fontMap = nullptr;
@@ -292,16 +296,65 @@ struct CairoRenderer::Impl {
 
     // ------------------------------------------------------------ sprites
 
+    std::string SpritePath(const std::string& name) const {
+        std::string path = spriteDir;
+        if (!path.empty() && path.back() != '/') path += '/';
+        return path + name + ".png";
+    }
+
+    // The picture as kept at full size: A8 for white sprites, RGB24 for
+    // opaque ones (the same bytes, so no copy), else ARGB32. Null when the
+    // file cannot be read, with the reason in `status`.
+    SurfacePtr ReadSprite(const std::string& path, bool& white, cairo_status_t& status) {
+        SurfacePtr read(cairo_image_surface_create_from_png(path.c_str()));
+        status = cairo_surface_status(read.get());
+        white = false;
+        if (status != CAIRO_STATUS_SUCCESS) return nullptr;
+        // PNG files without alpha come back as RGB24: opaque already.
+        if (cairo_image_surface_get_format(read.get()) != CAIRO_FORMAT_ARGB32) {
+            if (cairo_image_surface_get_format(read.get()) == CAIRO_FORMAT_RGB24) return read;
+            return AsArgb(read.get());
+        }
+        switch (CoverageOf(read.get())) {
+            case Coverage::White: {
+                white = true;
+                SurfacePtr a8 = Convert(read.get(), CAIRO_FORMAT_A8);
+                return a8 ? std::move(a8) : std::move(read);
+            }
+            case Coverage::Opaque: {
+                SurfacePtr rgb = SameBytesAsRgb24(read.get());
+                return rgb ? std::move(rgb) : std::move(read);
+            }
+            case Coverage::Other: break;
+        }
+        return read;
+    }
+
+    // An RGB24 surface over the pixels of an ARGB32 one (the two formats lay
+    // pixels out alike), keeping the original alive as long as it lives.
+    SurfacePtr SameBytesAsRgb24(cairo_surface_t* argb) {
+        const int w = cairo_image_surface_get_width(argb), h = cairo_image_surface_get_height(argb);
+        const int stride = cairo_image_surface_get_stride(argb);
+        if (stride != cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, w)) return nullptr;
+        SurfacePtr rgb(cairo_image_surface_create_for_data(cairo_image_surface_get_data(argb), CAIRO_FORMAT_RGB24, w, h, stride));
+        if (cairo_surface_status(rgb.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+        cairo_surface_reference(argb);
+        const auto release = [](void* owner) { cairo_surface_destroy(static_cast<cairo_surface_t*>(owner)); };
+        if (cairo_surface_set_user_data(rgb.get(), &ownerKey, argb, release) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(argb);
+            return nullptr;
+        }
+        return rgb;
+    }
+
     Sprite* FindSprite(const std::string& name) {
         auto it = sprites.find(name);
         if (it != sprites.end()) return &it->second;
         Sprite& s = sprites[name];
-        std::string path = spriteDir;
-        if (!path.empty() && path.back() != '/') path += '/';
-        path += name + ".png";
-        cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
-        cairo_status_t status = cairo_surface_status(read);
-        if (status != CAIRO_STATUS_SUCCESS) {
+        const std::string path = SpritePath(name);
+        cairo_status_t status = CAIRO_STATUS_SUCCESS;
+        SurfacePtr full = ReadSprite(path, s.white, status);
+        if (!full) {
             s.missing = true;
             if (status == CAIRO_STATUS_FILE_NOT_FOUND) {
                 log->Warn("sprite \"" + name + "\" not found: " + path);
@@ -309,16 +362,40 @@ struct CairoRenderer::Impl {
                 log->Warn("sprite \"" + name + "\" cannot be read (" + cairo_status_to_string(status) + "): " + path);
             }
         } else {
-            SurfacePtr argb = AsArgb(read);
-            const Coverage coverage = CoverageOf(argb.get());
-            s.white = coverage == Coverage::White;
-            SurfacePtr kept;
-            if (coverage == Coverage::White) kept = Convert(argb.get(), CAIRO_FORMAT_A8);
-            if (coverage == Coverage::Opaque) kept = Convert(argb.get(), CAIRO_FORMAT_RGB24);
-            s.levels.push_back(kept ? std::move(kept) : std::move(argb));
+            s.levels.push_back(std::move(full));
         }
-        cairo_surface_destroy(read);
         return &s;
+    }
+
+    static std::size_t BytesOf(cairo_surface_t* img) {
+        return img ? static_cast<std::size_t>(cairo_image_surface_get_stride(img)) * cairo_image_surface_get_height(img) : 0;
+    }
+
+    // A level to draw `dw` x `dh` from. Large pictures drawn at most at half
+    // size (a small window) give up their full-size level, and read it again
+    // from the file if it is ever wanted; a tenth of upscaling from the
+    // level below is taken first, so a popup overshooting its size does not
+    // read the file in the middle of its animation.
+    cairo_surface_t* LevelFor(Sprite& s, const std::string& name, double dw, double dh) {
+        int level = ChooseLevel(s, dw, dh);
+        if (level == 0 && !s.levels[0]) {
+            cairo_surface_t* half = s.levels.size() > 1 ? s.levels[1].get() : nullptr;
+            if (half && cairo_image_surface_get_width(half) * 1.1 >= dw && cairo_image_surface_get_height(half) * 1.1 >= dh) {
+                level = 1;
+            } else {
+                bool white = false;
+                cairo_status_t status = CAIRO_STATUS_SUCCESS;
+                s.levels[0] = ReadSprite(SpritePath(name), white, status);
+                s.keepFull = true;  // wanted after all: no more dropping
+                if (!s.levels[0]) {
+                    if (s.levels.size() < 2) return nullptr;
+                    level = 1;  // the file went away; make do
+                }
+            }
+        } else if (level >= 1 && s.levels[0] && !s.keepFull && BytesOf(s.levels[0].get()) >= kDropFullBytes) {
+            s.levels[0].reset();
+        }
+        return s.levels[level].get();
     }
 
     // The smallest level still at least the drawn size, so no level is
@@ -368,8 +445,8 @@ struct CairoRenderer::Impl {
         if (!(std::fabs(dw) >= 0.05 && std::fabs(dh) >= 0.05) || !Finite(it.x) || !Finite(it.y)) return;
         Sprite* s = FindSprite(it.sprite);
         if (s->missing) return;
-        const int level = ChooseLevel(*s, std::fabs(dw), std::fabs(dh));
-        cairo_surface_t* base = s->levels[level].get();
+        cairo_surface_t* base = LevelFor(*s, it.sprite, std::fabs(dw), std::fabs(dh));
+        if (!base) return;
         // White sprites take the tint as they are drawn; others need a copy.
         const bool tint = !s->white && !IsWhite(it.color);
         const uint32_t rgb = tint ? PackRgb(it.color) : 0xFFFFFF;
@@ -405,7 +482,8 @@ struct CairoRenderer::Impl {
                 cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
             }
         } else {
-            cairo_surface_t* img = tint ? CopyOf(*s, LevelKey(level, rgb), [&] { return Multiply(base, rgb); }) : base;
+            cairo_surface_t* img = tint ? CopyOf(*s, LevelKey(cairo_image_surface_get_width(base), cairo_image_surface_get_height(base), rgb),
+                                             [&] { return Multiply(base, rgb); }) : base;
             if (img) {
                 const double lw = cairo_image_surface_get_width(img), lh = cairo_image_surface_get_height(img);
                 cairo_translate(cr, c.x, c.y);
@@ -828,6 +906,9 @@ bool CairoRenderer::WritePng(const std::string& path) const {
 CairoRenderer::CacheStats CairoRenderer::cacheStats() const {
     CacheStats s;
     s.spritesKnown = impl_->sprites.size();
+    for (const auto& [name, sprite] : impl_->sprites) {
+        for (const auto& level : sprite.levels) s.spriteBytes += Impl::BytesOf(level.get());
+    }
     s.spriteCopies = impl_->copyCount;
     s.spriteCopyBytes = impl_->copyBytes;
     s.textImages = impl_->texts.size();

@@ -22,7 +22,11 @@ struct Letterbox {
 };
 
 // Draws draw lists into a Cairo image surface (ARGB32, premultiplied) with
-// Pango for text. Sprites are NAME.png files in one folder, read on first use.
+// Pango for text. Sprites are NAME.png files in one folder, read on first use
+// and kept with halved copies for drawing small; upright sprites are drawn
+// from a copy at their drawn size on whole pixels, text from a picture made
+// once per text, size and colour. What has not been drawn for a while is let
+// go again.
 class CairoRenderer : public Renderer {
 public:
     // The colour of the bars around the design screen when the surface has
@@ -59,6 +63,7 @@ public:
     // What the caches hold, for tests and the benchmark.
     struct CacheStats {
         std::size_t spritesKnown = 0;   // loaded or found missing
+        std::size_t spriteBytes = 0;    // the pictures as read and their reduced copies
         std::size_t spriteCopies = 0;   // tinted or resized
         std::size_t spriteCopyBytes = 0;
         std::size_t textImages = 0;

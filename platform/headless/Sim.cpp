@@ -80,8 +80,12 @@ InGameManager* Sim::game() {
 
 void Sim::CollectEvents() {
     if (!app_) return;
-    const auto& ev = app_->ctx().events();
-    for (; seenEvents_ < ev.size(); ++seenEvents_) events_.push_back(ev[seenEvents_].line);
+    const Context& c = app_->ctx();
+    const auto& ev = c.events();
+    uint64_t fresh = c.eventsTotal() - seenEvents_;
+    if (fresh > ev.size()) fresh = ev.size();
+    for (size_t k = ev.size() - static_cast<size_t>(fresh); k < ev.size(); ++k) events_.push_back(ev[k].line);
+    seenEvents_ = c.eventsTotal();
 }
 
 void Sim::Frame() {

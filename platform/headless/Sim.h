@@ -65,7 +65,7 @@ private:
     FixedClock clock_;
     std::unique_ptr<GameApp> app_;
     std::vector<std::string> events_;
-    size_t seenEvents_ = 0;
+    uint64_t seenEvents_ = 0;
     bool held_ = false;
     float lastX_ = 0, lastY_ = 0;
 };

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace cb {
+
+// Sound through SDL_mixer: one-shot clips CLIP.wav from a folder (read on
+// first use, overlapping on 16 channels) and one music stream. Without an
+// audio device it stays silent.
+class SdlAudio : public AudioOut {
+public:
+    static constexpr int kChannels = 16;
+
+    SdlAudio(std::string soundDir, Log& log);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool active() const { return open_; }
+
+    void PlayOnce(const std::string& clip, float volume) override;
+    void PlayMusic(const std::string& clip, bool loop) override;
+    void StopMusic() override;
+    void SetMusicMuted(bool muted) override;
+
+private:
+    std::string PathOf(const std::string& clip) const;
+    Mix_Chunk* Clip(const std::string& clip);
+
+    std::string dir_;
+    Log& log_;
+    bool subsystem_ = false;
+    bool open_ = false;
+    std::unordered_map<std::string, Mix_Chunk*> clips_;  // null: missing, warned once
+    Mix_Music* music_ = nullptr;
+    std::string musicClip_;
+    bool musicMuted_ = false;
+};
+
+}  // namespace cb

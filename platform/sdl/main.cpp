@@ -1,0 +1,418 @@
+// citybricks: the desktop game. One SDL window, drawn by the Cairo renderer
+// into a streaming texture; the mouse is the finger.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifdef __linux__
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#endif
+
+#include "engine/Resources.h"
+#include "game/shell/GameApp.h"
+#include "platform/cairo/CairoRenderer.h"
+#include "platform/sdl/DesktopOptions.h"
+#include "platform/sdl/DesktopServices.h"
+#include "platform/sdl/PointerFeed.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/store/SqlitePrefsStore.h"
+
+#ifndef CB_SPRITE_DIR
+#define CB_SPRITE_DIR "assets/sprites"
+#endif
+#ifndef CB_SOUND_DIR
+#define CB_SOUND_DIR "assets/sounds"
+#endif
+#ifndef CB_TABLE_DIR
+#define CB_TABLE_DIR "assets/tables"
+#endif
+
+namespace cb {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+double MsSince(SteadyClock::time_point t) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count();
+}
+
+std::optional<std::string> GetEnv(const std::string& name) {
+    const char* v = std::getenv(name.c_str());
+    if (!v) return std::nullopt;
+    return std::string(v);
+}
+
+struct AssetDirs {
+    std::string sprites = CB_SPRITE_DIR;
+    std::string sounds = CB_SOUND_DIR;
+    std::string tables = CB_TABLE_DIR;
+};
+
+AssetDirs FindAssets() {
+    AssetDirs dirs;
+    if (auto root = GetEnv("CITYBRICKS_ASSETS"); root && !root->empty()) {
+        dirs.sprites = *root + "/sprites";
+        dirs.sounds = *root + "/sounds";
+        dirs.tables = *root + "/tables";
+    }
+    return dirs;
+}
+
+// Portrait, 9:16, at most 960 pixels tall and never taller than 90% of the
+// usable part of the display.
+void DefaultWindowSize(int& w, int& h) {
+    h = 960;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        h = std::min(h, static_cast<int>(usable.h * 0.9));
+        h = std::min(h, static_cast<int>(usable.w * 0.9 * 16 / 9));
+    }
+    h = std::max(h, 160);
+    w = static_cast<int>(std::lround(h * 9.0 / 16.0));
+}
+
+const char* FamiliesFor(const std::string& language) {
+    // Han characters take the shapes readers of the language expect.
+    if (language == "Japanese") return "Noto Sans CJK JP, Noto Sans, DejaVu Sans";
+    return CairoRenderer::kDefaultFamilies;
+}
+
+// The window's picture: a streaming texture the size of the drawable, fed
+// from the Cairo surface every frame.
+class Screen {
+public:
+    Screen(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    ~Screen() {
+        if (texture_) SDL_DestroyTexture(texture_);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // The drawable size in pixels (larger than the window size on HiDPI).
+    void PixelSize(int& w, int& h) const {
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    }
+    // Window coordinates (mouse events) to drawable pixels.
+    Vec2 ToPixels(int x, int y) const {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        PixelSize(pw, ph);
+        const float sx = ww > 0 ? static_cast<float>(pw) / ww : 1, sy = wh > 0 ? static_cast<float>(ph) / wh : 1;
+        return {(x + 0.5f) * sx, (y + 0.5f) * sy};
+    }
+    bool Present(cairo_surface_t* surface) {
+        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        if (w <= 0 || h <= 0) return false;
+        if (!texture_ || w != texW_ || h != texH_) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            // Cairo's ARGB32 is SDL's ARGB8888: 32-bit words 0xAARRGGBB.
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (!texture_) return false;
+            SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+            texW_ = w;
+            texH_ = h;
+        }
+        cairo_surface_flush(surface);
+        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+private:
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    int texW_ = 0, texH_ = 0;
+};
+
+// Where the keyboard's finger goes for a column: the pad of that column on
+// the board, or an even split of the screen while there is no board.
+Vec2 PadPosition(Context& ctx, int column) {
+    const std::string name = std::to_string(column);
+    for (GameObject* o : ctx.FindAllWithTag("TouchPad")) {
+        if (o->name == name) return ctx.ObjectScreenPosition(o);
+    }
+    return ctx.DesignToScreen({DrawList::kDesignWidth * (column + 0.5f) / PointerFeed::kColumns,
+                               DrawList::kDesignHeight * 0.6f});
+}
+
+void Feed(PointerFeed& feed, const Screen& screen, const SDL_Event& e, bool& running) {
+    switch (e.type) {
+        case SDL_QUIT: running = false; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) feed.MouseDown(screen.ToPixels(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) feed.MouseUp(screen.ToPixels(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION: feed.MouseMove(screen.ToPixels(e.motion.x, e.motion.y)); break;
+        case SDL_KEYDOWN: {
+            const bool repeat = e.key.repeat != 0;
+            switch (e.key.keysym.sym) {
+                case SDLK_LEFT: feed.KeyDown(PointerFeed::Key::Left, repeat); break;
+                case SDLK_RIGHT: feed.KeyDown(PointerFeed::Key::Right, repeat); break;
+                case SDLK_SPACE:
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                case SDLK_DOWN: feed.KeyDown(PointerFeed::Key::Drop, repeat); break;
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK: feed.KeyDown(PointerFeed::Key::Back, repeat); break;
+                default: break;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+// How long the process had been running before main(), in milliseconds
+// (loading and linking the libraries); -1 where that cannot be told. The
+// kernel keeps the start in clock ticks, so this is good to about 10 ms.
+double MsBeforeMain() {
+#ifdef __linux__
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');  // the command name may hold spaces
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // Field 22 is the start time; the text after ')' begins at field 3.
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    const long ticks = sysconf(_SC_CLK_TCK);
+    timespec boot{};
+    if (field.empty() || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return -1;
+    const double startedMs = std::stod(field) * 1000.0 / ticks;
+    const double nowMs = boot.tv_sec * 1000.0 + boot.tv_nsec / 1e6;
+    return nowMs - startedMs;
+#else
+    return -1;
+#endif
+}
+
+// Start-up phases for --stats: what finished when, milliseconds after main().
+struct Phases {
+    SteadyClock::time_point start;
+    std::string text;
+    void Mark(const char* what) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s%s %.1f", text.empty() ? "" : ", ", what, MsSince(start));
+        text += buf;
+    }
+};
+
+int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
+    Phases phases{startedAt, {}};
+    const double beforeMain = opt.stats ? MsBeforeMain() - MsSince(startedAt) : -1;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "citybricks: no display available (SDL: %s)\n", SDL_GetError());
+        return 1;
+    }
+    // Without a display SDL falls back to drivers that show nothing; those
+    // only when asked for by name (SDL_VIDEODRIVER=offscreen makes --shot
+    // work without any display).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        std::fprintf(stderr, "citybricks: no display available (SDL: only the %s video driver started)\n",
+                     driver.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    phases.Mark("video");
+    const bool shotMode = !opt.shotPath.empty();
+    int winW = opt.windowWidth, winH = opt.windowHeight;
+    if (winW <= 0 || winH <= 0) DefaultWindowSize(winW, winH);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (shotMode ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow("City Bricks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
+    if (!window) {
+        std::fprintf(stderr, "citybricks: no display available (SDL: %s)\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 90, 160);
+    phases.Mark("window");
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
+        std::fprintf(stderr, "citybricks: cannot draw in the window (SDL: %s)\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    phases.Mark("renderer");
+
+    int exitCode = 0;
+    {
+        Screen screen(window, sdlRenderer);
+        int pixW = 0, pixH = 0;
+        screen.PixelSize(pixW, pixH);
+
+        Log log;
+        log.SetEcho(true);
+        const AssetDirs assets = FindAssets();
+        std::error_code ec;
+        std::filesystem::create_directories(opt.dataDir, ec);
+        if (ec) log.Warn("cannot create " + opt.dataDir + " (" + ec.message() + ")");
+        std::unique_ptr<PrefsStore> store = SqlitePrefsStore::Open(opt.dataDir + "/prefs.db", log);
+        phases.Mark("store");
+        SdlAudio audio(assets.sounds, log);
+        phases.Mark("audio");
+        SdlHaptics haptics;
+        SystemClock clock;
+        DesktopLinks links(log);
+        FolderResources resources(assets.tables);
+
+        PlatformServices services;
+        services.store = store.get();
+        services.audio = &audio;
+        services.haptics = &haptics;
+        services.clock = &clock;
+        services.links = &links;
+        services.resources = &resources;
+        services.screenWidth = pixW;
+        services.screenHeight = pixH;
+        services.systemLanguage = opt.language;
+        services.seed = opt.seed ? *opt.seed
+                                 : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+
+        CairoRenderer renderer(pixW, pixH, assets.sprites, &log);
+        renderer.SetDefaultFamilies(FamiliesFor(opt.language));
+        PointerFeed feed;
+        DrawList list;
+
+        GameApp app(services);
+        app.ctx().log.SetEcho(true);
+        app.ctx().SetScreenSize(pixW, pixH);
+        app.Boot();
+        phases.Mark("boot");
+
+        bool running = true;
+        bool shotArmed = false;
+        long frames = 0;
+        double firstFrameMs = -1, buildMsTotal = 0, drawMsTotal = 0, drawMsWorst = 0;
+        constexpr long kShotFrameLimit = 60L * 60 * 10;  // ten minutes of game at 60 frames a second
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool throttle = !vsync;
+        Uint64 windowStart = last;  // the start of the last 60 frames
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+
+        while (running) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) Feed(feed, screen, e, running);
+            if (!running) break;
+
+            screen.PixelSize(pixW, pixH);
+            if (pixW != renderer.width() || pixH != renderer.height()) {
+                renderer.Resize(pixW, pixH);
+                app.ctx().SetScreenSize(pixW, pixH);
+            }
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            double dt = (now - last) / freq;
+            last = now;
+            // The shot runs the game as fast as it goes, at a steady 60 frames a second of game time.
+            dt = shotMode ? 1.0 / 60 : std::clamp(dt, 0.0, 0.1);
+
+            app.ctx().input = feed.NextFrame([&](int column) { return PadPosition(app.ctx(), column); });
+            app.Frame(dt);
+            ++frames;
+
+            if (shotMode && !shotArmed) {
+                if (app.InGameStarted()) shotArmed = true;
+                if (frames >= kShotFrameLimit) {
+                    std::fprintf(stderr, "citybricks: the game board did not come up in %ld frames\n", frames);
+                    exitCode = 2;
+                    break;
+                }
+                continue;
+            }
+
+            const auto buildStart = SteadyClock::now();
+            app.ctx().BuildDrawList(list);
+            const auto drawStart = SteadyClock::now();
+            buildMsTotal += std::chrono::duration<double, std::milli>(drawStart - buildStart).count();
+            renderer.Draw(list);
+            const double drawMs = MsSince(drawStart);
+            drawMsTotal += drawMs;
+            drawMsWorst = std::max(drawMsWorst, drawMs);
+
+            if (shotMode) {
+                if (!renderer.WritePng(opt.shotPath)) {
+                    std::fprintf(stderr, "citybricks: cannot write %s\n", opt.shotPath.c_str());
+                    exitCode = 1;
+                }
+                break;
+            }
+            if (firstFrameMs < 0) phases.Mark("first draw");
+            screen.Present(renderer.surface());
+            if (firstFrameMs < 0) {
+                phases.Mark("first present");
+                firstFrameMs = MsSince(startedAt);
+            }
+            // Without vertical sync to wait on (or one that does not wait)
+            // keep to about 60 frames a second instead of spinning.
+            if (!throttle && frames % 60 == 0) {
+                throttle = (SDL_GetPerformanceCounter() - windowStart) / freq < 60 * 0.008;
+                windowStart = SDL_GetPerformanceCounter();
+            }
+            if (throttle) {
+                const double spent = (SDL_GetPerformanceCounter() - now) / freq;
+                if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+            }
+            if (opt.frames >= 0 && frames >= opt.frames) break;
+        }
+        if (opt.stats) {
+            std::fprintf(stderr,
+                         "citybricks: main() began %.0f ms after the process started; first frame on screen "
+                         "%.0f ms after the process started\n"
+                         "citybricks: start-up, ms after main(): %s\n"
+                         "citybricks: %ld frames; a frame's draw list took %.2f ms to build and %.2f ms to draw "
+                         "on average (%.2f ms at worst) at %dx%d; SDL renderer %s%s\n",
+                         beforeMain, firstFrameMs < 0 ? -1.0 : beforeMain + firstFrameMs, phases.text.c_str(), frames, frames > 0 ? buildMsTotal / frames : 0.0,
+                         frames > 0 ? drawMsTotal / frames : 0.0, drawMsWorst,
+                         renderer.width(), renderer.height(), info.name ? info.name : "?", vsync ? " with vsync" : "");
+        }
+    }
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace
+}  // namespace cb
+
+int main(int argc, char** argv) {
+    const auto startedAt = cb::SteadyClock::now();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const cb::ParsedOptions parsed = cb::ParseDesktopOptions(args, cb::GetEnv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "citybricks: %s (try --help)\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(cb::DesktopHelpText().c_str(), stdout);
+        return 0;
+    }
+    return cb::Run(parsed.options, startedAt);
+}

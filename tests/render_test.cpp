@@ -1,0 +1,870 @@
+// The Cairo renderer drawing synthetic draw lists offscreen, checked pixel by
+// pixel; the reference picture comparison; and the desktop front end's
+// command line and pointer feed.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Context.h"
+#include "platform/cairo/CairoRenderer.h"
+#include "platform/cairo/ReferenceImage.h"
+#include "platform/sdl/DesktopOptions.h"
+#include "platform/sdl/PointerFeed.h"
+
+namespace cb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Px {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+
+Px At(cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+    return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF),
+            static_cast<int>(p >> 24)};
+}
+
+Px ToPx(const Color& c) {
+    return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+            static_cast<int>(std::lround(c.b * 255)), 255};
+}
+
+::testing::AssertionResult Near(Px got, Px want, int tol) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r
+                                         << "," << want.g << "," << want.b << ") within " << tol;
+}
+
+// Pixels in a surface rectangle for which `pick` holds: how many, and their centre.
+struct Blob {
+    long count = 0;
+    double cx = 0, cy = 0;
+};
+Blob Find(cairo_surface_t* s, int x0, int y0, int x1, int y1, const std::function<bool(Px)>& pick) {
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    Blob b;
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y) {
+        for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+            if (!pick(At(s, x, y))) continue;
+            ++b.count;
+            b.cx += x + 0.5;
+            b.cy += y + 0.5;
+        }
+    }
+    if (b.count) {
+        b.cx /= b.count;
+        b.cy /= b.count;
+    }
+    return b;
+}
+Blob FindAll(cairo_surface_t* s, const std::function<bool(Px)>& pick) {
+    return Find(s, 0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), pick);
+}
+
+DrawItem SpriteItem(const std::string& name, float x, float y, float w, float h) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Sprite;
+    d.sprite = name;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = h;
+    return d;
+}
+DrawItem RectItem(float x, float y, float w, float h, Color c, float radius = 0) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Rect;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = h;
+    d.color = c;
+    d.radius = radius;
+    return d;
+}
+DrawItem TextItem(const std::string& text, float x, float y, float w, float size, Color c = Color::White()) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Text;
+    d.text = text;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = size * 1.4f;
+    d.fontSize = size;
+    d.color = c;
+    return d;
+}
+DrawItem TrailItem(std::vector<Vec2> points, std::vector<float> widths, Color c) {
+    DrawItem d;
+    d.kind = DrawItem::Kind::Trail;
+    d.points = std::move(points);
+    d.widths = std::move(widths);
+    d.color = c;
+    return d;
+}
+DrawList ListOf(std::vector<DrawItem> items, Color clear = {0, 0, 0, 1}) {
+    DrawList l;
+    l.clear = clear;
+    l.items = std::move(items);
+    return l;
+}
+
+const Color kRed{1, 0, 0}, kGreen{0, 1, 0}, kBlue{0, 0, 1}, kBlack{0, 0, 0};
+
+// A sprite folder of small test pictures, made fresh for each test.
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/cb_render_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        Paint("red", 64, 64, [](cairo_t* cr) { Fill(cr, 0, 0, 64, 64, kRed); });
+        Paint("white", 64, 64, [](cairo_t* cr) { Fill(cr, 0, 0, 64, 64, Color::White()); });
+        // White at half coverage: takes a tint as a mask.
+        Paint("glow", 64, 64, [](cairo_t* cr) { Fill(cr, 0, 0, 64, 64, Color::White(0.5f)); });
+        // Left half red, right half blue: shows turns and clipping.
+        Paint("halves", 64, 64, [](cairo_t* cr) {
+            Fill(cr, 0, 0, 32, 64, kRed);
+            Fill(cr, 32, 0, 32, 64, kBlue);
+        });
+        // Large, with four coloured quarters: drawn small it goes through the
+        // reduced copies.
+        Paint("quarters", 512, 512, [](cairo_t* cr) {
+            Fill(cr, 0, 0, 256, 256, kRed);
+            Fill(cr, 256, 0, 256, 256, kGreen);
+            Fill(cr, 0, 256, 256, 256, kBlue);
+            Fill(cr, 256, 256, 256, 256, Color::White());
+        });
+        // Coloured and see-through.
+        Paint("ghost", 64, 64, [](cairo_t* cr) { Fill(cr, 0, 0, 64, 64, {1, 0, 0, 0.5f}); });
+        // Fine detail: one-pixel columns, and 8-pixel checks.
+        Paint("stripes", 512, 512, [](cairo_t* cr) {
+            for (int x = 0; x < 512; x += 2) Fill(cr, x, 0, 1, 512, Color::White());
+        });
+        Paint("checks", 480, 480, [](cairo_t* cr) {
+            for (int y = 0; y < 480; y += 8)
+                for (int x = (y / 8 % 2) * 8; x < 480; x += 16) Fill(cr, x, y, 8, 8, Color::White());
+        });
+        std::ofstream(dir_ + "/broken.png") << "this is not a picture";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    static void Fill(cairo_t* cr, double x, double y, double w, double h, Color c) {
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill(cr);
+    }
+    void Paint(const std::string& name, int w, int h, const std::function<void(cairo_t*)>& paint) {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(s);
+        paint(cr);
+        cairo_destroy(cr);
+        ASSERT_EQ(cairo_surface_write_to_png(s, (dir_ + "/" + name + ".png").c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(s);
+    }
+
+    std::string dir_;
+    Log log_;
+};
+
+// ------------------------------------------------------------------ items
+
+struct Probe {
+    int x, y;
+    Px want;
+};
+struct ItemCase {
+    const char* name;
+    DrawItem item;
+    Color clear;
+    std::vector<Probe> probes;
+};
+
+DrawItem With(DrawItem d, const std::function<void(DrawItem&)>& change) {
+    change(d);
+    return d;
+}
+
+TEST_F(RenderTest, ItemsShowTheirColoursWhereTheyAre) {
+    const Px red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255}, black{0, 0, 0};
+    // At 1080x1920 a design pixel is a surface pixel.
+    const std::vector<ItemCase> cases = {
+        {"sprite as drawn", SpriteItem("red", 540, 960, 200, 200), kBlack,
+         {{540, 960, red}, {445, 960, red}, {650, 960, black}, {540, 1070, black}}},
+        {"white sprite takes the tint", With(SpriteItem("white", 540, 960, 100, 100), [](DrawItem& d) { d.color = kGreen; }),
+         kBlack, {{540, 960, green}}},
+        {"coloured sprite multiplied by the tint",
+         With(SpriteItem("red", 540, 960, 100, 100), [](DrawItem& d) { d.color = {0.5f, 1, 1}; }), kBlack,
+         {{540, 960, {128, 0, 0}}}},
+        {"alpha blends over what is below",
+         With(SpriteItem("red", 540, 960, 100, 100), [](DrawItem& d) { d.color = {1, 1, 1, 0.5f}; }), kBlue,
+         {{540, 960, {128, 0, 128}}}},
+        {"see-through coloured sprite", SpriteItem("ghost", 540, 960, 100, 100), kBlue, {{540, 960, {128, 0, 127}}}},
+        {"see-through coloured sprite tinted and faded",
+         With(SpriteItem("ghost", 540, 960, 100, 100), [](DrawItem& d) { d.color = {0.5f, 1, 1, 0.5f}; }), kBlack,
+         {{540, 960, {32, 0, 0}}}},
+        {"half-covered white sprite tinted",
+         With(SpriteItem("glow", 540, 960, 100, 100), [](DrawItem& d) { d.color = kBlue; }), kBlack,
+         {{540, 960, {0, 0, 128}}}},
+        {"stretched to its box", SpriteItem("red", 540, 960, 300, 40), kBlack,
+         {{680, 960, red}, {400, 960, red}, {700, 960, black}, {540, 990, black}}},
+        {"fill shows the left part", With(SpriteItem("halves", 540, 960, 200, 100), [](DrawItem& d) { d.fill = 0.25f; }),
+         kBlack, {{450, 960, red}, {485, 960, red}, {500, 960, black}, {600, 960, black}}},
+        {"turned half round", With(SpriteItem("halves", 540, 960, 200, 100), [](DrawItem& d) { d.rotation = 180; }),
+         kBlack, {{480, 960, blue}, {600, 960, red}}},
+        {"turned clockwise", With(SpriteItem("halves", 540, 960, 200, 200), [](DrawItem& d) { d.rotation = 90; }),
+         kBlack, {{540, 900, red}, {540, 1020, blue}}},
+        {"fill clips before turning", With(SpriteItem("halves", 540, 960, 200, 200),
+                                           [](DrawItem& d) {
+                                               d.rotation = 90;
+                                               d.fill = 0.5f;
+                                           }),
+         kBlack, {{540, 900, red}, {540, 1020, black}}},
+        {"large sprite drawn small keeps its layout", SpriteItem("quarters", 100, 100, 40, 40), kBlack,
+         {{90, 90, red}, {110, 90, green}, {90, 110, blue}, {110, 110, white}, {125, 100, black}}},
+        {"large sprite drawn small and turned",
+         With(SpriteItem("quarters", 100, 100, 40, 40), [](DrawItem& d) { d.rotation = 90; }), kBlack,
+         {{110, 90, red}, {110, 110, green}, {90, 90, blue}, {90, 110, white}}},
+        {"rectangle", RectItem(200, 300, 100, 50, kBlue), kBlack,
+         {{200, 300, blue}, {152, 278, blue}, {255, 300, black}, {200, 330, black}}},
+        {"rounded rectangle", RectItem(200, 300, 100, 50, kBlue, 25), kBlack,
+         {{153, 278, black}, {200, 277, blue}, {152, 300, blue}, {246, 322, black}}},
+        {"rectangle filled in part", With(RectItem(200, 300, 100, 50, kBlue), [](DrawItem& d) { d.fill = 0.5f; }), kBlack,
+         {{170, 300, blue}, {230, 300, black}}},
+        {"rectangle turned", With(RectItem(200, 300, 100, 50, kBlue), [](DrawItem& d) { d.rotation = 90; }), kBlack,
+         {{200, 340, blue}, {240, 300, black}}},
+        {"translucent rectangle", RectItem(200, 300, 100, 50, {1, 1, 1, 0.25f}), kBlack, {{200, 300, {64, 64, 64}}}},
+    };
+    for (const ItemCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CairoRenderer r(1080, 1920, dir_, &log_);
+        r.Draw(ListOf({c.item}, c.clear));
+        for (const Probe& p : c.probes) {
+            SCOPED_TRACE(::testing::Message() << "at " << p.x << "," << p.y);
+            EXPECT_TRUE(Near(At(r.surface(), p.x, p.y), p.want, 3));
+        }
+    }
+    EXPECT_TRUE(log_.Warnings().empty());
+}
+
+TEST_F(RenderTest, SpritesDrawnSmallAreNeitherAliasedNorBlurred) {
+    CairoRenderer r(1080, 1920, dir_, &log_);
+    // Columns finer than a pixel of the result average out to grey instead
+    // of beating into bands.
+    r.Draw(ListOf({SpriteItem("stripes", 300, 300, 60, 60), SpriteItem("checks", 700, 700, 60, 60)}));
+    int worst = 0;
+    for (int y = 280; y < 320; y += 3)
+        for (int x = 280; x < 320; ++x) worst = std::max(worst, std::abs(At(r.surface(), x, y).g - 128));
+    EXPECT_LT(worst, 40) << "aliased";
+    // Checks one result pixel wide stay sharp.
+    int contrast = 255;
+    for (int x = 680; x < 720; ++x) {
+        contrast = std::min(contrast, std::abs(At(r.surface(), x, 700).g - At(r.surface(), x + 1, 700).g));
+    }
+    EXPECT_GT(contrast, 180) << "blurred";
+}
+
+TEST_F(RenderTest, LargeSpritesInSmallWindowsReadTheirFullSizeAgainWhenNeeded) {
+    Paint("panel", 1200, 1200, [](cairo_t* cr) {
+        Fill(cr, 0, 0, 600, 600, kRed);
+        Fill(cr, 600, 0, 600, 600, kGreen);
+        Fill(cr, 0, 600, 600, 600, kBlue);
+        Fill(cr, 600, 600, 600, 600, Color::White());
+    });
+    const Px red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    auto quartersAt = [&](CairoRenderer& r, int cx, int cy, int d) {
+        EXPECT_TRUE(Near(At(r.surface(), cx - d, cy - d), red, 3));
+        EXPECT_TRUE(Near(At(r.surface(), cx + d, cy - d), green, 3));
+        EXPECT_TRUE(Near(At(r.surface(), cx - d, cy + d), blue, 3));
+        EXPECT_TRUE(Near(At(r.surface(), cx + d, cy + d), white, 3));
+    };
+    CairoRenderer r(540, 960, dir_, &log_);  // half size
+    r.Draw(ListOf({SpriteItem("panel", 540, 960, 1200, 1200)}));
+    quartersAt(r, 270, 480, 100);
+    const std::size_t small = r.cacheStats().spriteBytes;
+    EXPECT_LT(small, 1200u * 1200 * 4) << "the full size is still held";
+
+    // A little past its size it makes do; twice its size it reads the file.
+    r.Draw(ListOf({SpriteItem("panel", 540, 960, 1300, 1300)}));
+    EXPECT_EQ(r.cacheStats().spriteBytes, small);
+    quartersAt(r, 270, 480, 100);
+    r.Draw(ListOf({SpriteItem("panel", 540, 960, 1800, 1800)}));
+    EXPECT_GT(r.cacheStats().spriteBytes, 1200u * 1200 * 4);
+    quartersAt(r, 270, 480, 200);
+    EXPECT_TRUE(log_.Warnings().empty());
+
+    // The file gone by then: the half size stretched is better than nothing.
+    CairoRenderer other(540, 960, dir_, &log_);
+    other.Draw(ListOf({SpriteItem("panel", 540, 960, 1200, 1200)}));
+    fs::remove(dir_ + "/panel.png");
+    other.Draw(ListOf({SpriteItem("panel", 540, 960, 1800, 1800)}));
+    quartersAt(other, 270, 480, 200);
+}
+
+TEST_F(RenderTest, LaterItemsDrawOverEarlierOnes) {
+    CairoRenderer r(1080, 1920, dir_, &log_);
+    r.Draw(ListOf({SpriteItem("red", 540, 960, 200, 200), RectItem(540, 960, 50, 50, kGreen)}));
+    EXPECT_TRUE(Near(At(r.surface(), 540, 960), {0, 255, 0}, 0));
+    EXPECT_TRUE(Near(At(r.surface(), 600, 960), {255, 0, 0}, 0));
+}
+
+TEST_F(RenderTest, MissingAndBrokenSpritesAreReportedOnceAndDrawNothing) {
+    CairoRenderer r(1080, 1920, dir_, &log_);
+    const DrawList list = ListOf({SpriteItem("nope", 200, 200, 100, 100), SpriteItem("nope", 400, 200, 100, 100),
+                                  SpriteItem("broken", 600, 200, 100, 100), SpriteItem("red", 540, 960, 100, 100)});
+    for (int frame = 0; frame < 3; ++frame) r.Draw(list);
+    auto mentions = [&](const std::string& word) {
+        return std::count_if(log_.Warnings().begin(), log_.Warnings().end(),
+                             [&](const std::string& w) { return w.find(word) != std::string::npos; });
+    };
+    EXPECT_EQ(mentions("\"nope\""), 1);
+    EXPECT_EQ(mentions("\"broken\""), 1);
+    EXPECT_EQ(log_.Warnings().size(), 2u);
+    EXPECT_TRUE(Near(At(r.surface(), 200, 200), {0, 0, 0}, 0));
+    EXPECT_TRUE(Near(At(r.surface(), 600, 200), {0, 0, 0}, 0));
+    EXPECT_TRUE(Near(At(r.surface(), 540, 960), {255, 0, 0}, 0));
+}
+
+TEST_F(RenderTest, RendererWithoutALogKeepsItsOwn) {
+    CairoRenderer r(108, 192, dir_);
+    r.Draw(ListOf({SpriteItem("nope", 540, 960, 100, 100)}));
+    r.Draw(ListOf({SpriteItem("nope", 540, 960, 100, 100)}));
+    EXPECT_EQ(r.log().Warnings().size(), 1u);
+}
+
+// ------------------------------------------------------------------ text
+
+bool Lit(Px p) { return p.r + p.g + p.b > 90; }
+
+TEST_F(RenderTest, TextInEveryScriptShowsInsideItsBox) {
+    struct TextCase {
+        const char* name;
+        std::string text;
+        std::string font;
+    };
+    const std::vector<TextCase> cases = {
+        {"Latin", "City", ""},
+        {"Korean", "도시", ""},
+        {"Japanese", "都市", ""},
+        {"digits in bold", "16384", ""},
+        {"a family that is not installed", "도시 City", "No Such Family 42"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CairoRenderer r(1080, 1920, dir_, &log_);
+        DrawItem t = TextItem(c.text, 540, 960, 600, 96);
+        t.font = c.font;
+        t.bold = true;
+        r.Draw(ListOf({t}));
+        const Blob inside = Find(r.surface(), 240, 890, 840, 1030, Lit);
+        const Blob all = FindAll(r.surface(), Lit);
+        EXPECT_GT(inside.count, 400) << "the text is (nearly) blank";
+        EXPECT_EQ(all.count, inside.count) << "some of the text is outside its box";
+        // Centred both ways.
+        EXPECT_NEAR(inside.cx, 540, 25);
+        EXPECT_NEAR(inside.cy, 960, 20);
+    }
+}
+
+TEST_F(RenderTest, TextAlignsWithinItsBoxAndCentresVertically) {
+    std::map<int, Blob> byAlign;
+    for (int align : {0, 1, 2}) {
+        CairoRenderer r(1080, 1920, dir_, &log_);
+        DrawItem t = TextItem("88", 540, 700, 800, 120);
+        t.align = align;
+        r.Draw(ListOf({t}));
+        byAlign[align] = FindAll(r.surface(), Lit);
+        ASSERT_GT(byAlign[align].count, 100);
+        // Digits sit about the middle of the line.
+        EXPECT_NEAR(byAlign[align].cy, 700, 15) << "align " << align;
+    }
+    EXPECT_LT(byAlign[0].cx, 540 - 250);  // the box runs from 140 to 940
+    EXPECT_GT(byAlign[0].cx, 140);
+    EXPECT_NEAR(byAlign[1].cx, 540, 10);
+    EXPECT_GT(byAlign[2].cx, 540 + 250);
+    EXPECT_LT(byAlign[2].cx, 940);
+}
+
+TEST_F(RenderTest, TextWithoutABoxHangsFromItsAnchor) {
+    // World labels have no meaningful box: left aligned text starts at x,
+    // right aligned ends there.
+    for (int align : {0, 2}) {
+        CairoRenderer r(1080, 1920, dir_, &log_);
+        DrawItem t = TextItem("City", 540, 960, 0, 80);
+        t.align = align;
+        r.Draw(ListOf({t}));
+        const Blob left = Find(r.surface(), 0, 0, 540, 1920, Lit), right = Find(r.surface(), 540, 0, 1080, 1920, Lit);
+        SCOPED_TRACE(align);
+        EXPECT_GT((align == 0 ? right : left).count, 200);
+        EXPECT_LT((align == 0 ? left : right).count, 20);
+    }
+}
+
+TEST_F(RenderTest, TextOutlineAndAlpha) {
+    auto reddish = [](Px p) { return p.r > 150 && p.g < 80 && p.b < 80; };
+    CairoRenderer r(1080, 1920, dir_, &log_);
+    DrawItem t = TextItem("CITY", 540, 960, 800, 120);
+    r.Draw(ListOf({t}));
+    EXPECT_EQ(FindAll(r.surface(), reddish).count, 0);
+
+    t.outline = {1, 0, 0, 1};
+    r.Draw(ListOf({t}));
+    EXPECT_GT(FindAll(r.surface(), reddish).count, 300);
+    // The letters stay on top of their outline.
+    EXPECT_GT(FindAll(r.surface(), [](Px p) { return p.r > 240 && p.g > 240 && p.b > 240; }).count, 300);
+
+    // Half alpha fades letters and outline together, drawn fresh or again.
+    t.color.a = 0.5f;
+    CairoRenderer fresh(1080, 1920, dir_, &log_);
+    for (CairoRenderer* each : {&r, &fresh}) {
+        each->Draw(ListOf({t}));
+        EXPECT_EQ(FindAll(each->surface(), [](Px p) { return p.r > 140 || p.g > 140; }).count, 0);
+        EXPECT_GT(FindAll(each->surface(), [](Px p) { return p.g > 100 && p.b > 100; }).count, 300);
+        EXPECT_GT(FindAll(each->surface(), [](Px p) { return p.r > 100 && p.g < 40; }).count, 100);
+    }
+}
+
+TEST_F(RenderTest, TextFollowsTheScaleAfterResize) {
+    CairoRenderer r(1080, 1920, dir_, &log_);
+    const DrawList list = ListOf({TextItem("Score", 540, 960, 900, 100)});
+    r.Draw(list);
+    const Blob big = FindAll(r.surface(), Lit);
+    r.Resize(540, 960);
+    r.Draw(list);
+    const Blob small = FindAll(r.surface(), Lit);
+    ASSERT_GT(big.count, 0);
+    // A quarter of the pixels, centred on the scaled anchor.
+    EXPECT_NEAR(static_cast<double>(small.count) / big.count, 0.25, 0.08);
+    EXPECT_NEAR(small.cx, 270, 8);
+    EXPECT_NEAR(small.cy, 480, 8);
+}
+
+TEST_F(RenderTest, RepeatedTextIsDrawnFromOnePicture) {
+    CairoRenderer r(540, 960, dir_, &log_);
+    const DrawList same = ListOf({TextItem("2048", 300, 300, 200, 60), TextItem("2048", 600, 600, 200, 60)});
+    r.Draw(same);
+    const unsigned char* data = cairo_image_surface_get_data(r.surface());
+    const std::vector<unsigned char> before(data, data + cairo_image_surface_get_stride(r.surface()) * 960);
+    for (int i = 0; i < 5; ++i) r.Draw(same);
+    EXPECT_EQ(r.cacheStats().textImages, 1u);
+    EXPECT_EQ(0, std::memcmp(before.data(), cairo_image_surface_get_data(r.surface()), before.size()))
+        << "a picture from the cache differs from the first drawing";
+}
+
+TEST_F(RenderTest, CachesStayBoundedWhenEveryFrameIsNew) {
+    // A score counting up and a tint sweeping through colours: every frame
+    // makes a new text picture and a new tinted copy.
+    CairoRenderer r(540, 960, dir_, &log_);
+    for (int frame = 0; frame < 600; ++frame) {
+        DrawItem tinted = SpriteItem("red", 540, 960, 100, 100);
+        tinted.color = {1, (frame % 256) / 255.0f, ((frame / 256) % 256) / 255.0f};
+        r.Draw(ListOf({TextItem(std::to_string(frame), 540, 300, 400, 80), tinted}));
+    }
+    const auto stats = r.cacheStats();
+    EXPECT_LT(stats.textImages, 200u);
+    EXPECT_LT(stats.spriteCopies, 200u);
+    EXPECT_GT(stats.textImages, 0u);
+}
+
+// ------------------------------------------------------------------ trails
+
+TEST_F(RenderTest, TrailIsATaperedTubeThatCoversOnce) {
+    CairoRenderer r(1080, 1920, dir_, &log_);
+    const Color halfWhite{1, 1, 1, 0.5f};
+    r.Draw(ListOf({
+        // Doubling back on itself, the runs closer than their width: the
+        // overlap must not be brighter.
+        TrailItem({{300, 600}, {700, 600}, {700, 660}, {300, 660}}, {80, 80, 80, 80}, halfWhite),
+        // From a point to 100 wide.
+        TrailItem({{200, 1500}, {500, 1500}, {800, 1500}}, {0, 50, 100}, halfWhite),
+    }));
+    const Px half{128, 128, 128};
+    EXPECT_TRUE(Near(At(r.surface(), 500, 600), half, 3));
+    EXPECT_TRUE(Near(At(r.surface(), 700, 630), half, 3));  // in the turn
+    EXPECT_TRUE(Near(At(r.surface(), 730, 600), half, 3));  // the outside of the corner is round, not notched
+    EXPECT_TRUE(Near(At(r.surface(), 500, 630), half, 3));  // both runs cover this
+    EXPECT_TRUE(Near(At(r.surface(), 500, 760), {0, 0, 0}, 0));
+    EXPECT_EQ(FindAll(r.surface(), [](Px p) { return p.r > 131; }).count, 0) << "some part is covered twice";
+    // Tapered: wide at the head, nothing much at the tail.
+    EXPECT_TRUE(Near(At(r.surface(), 760, 1540), half, 3));
+    EXPECT_TRUE(Near(At(r.surface(), 250, 1520), {0, 0, 0}, 0));
+    EXPECT_TRUE(Near(At(r.surface(), 250, 1500), half, 30));
+}
+
+TEST_F(RenderTest, DegenerateTrailsDrawNothing) {
+    CairoRenderer r(1080, 1920, dir_, &log_);
+    r.Draw(ListOf({
+        TrailItem({{100, 100}}, {50}, Color::White()),
+        TrailItem({{100, 100}, {100, 100}, {100, 100}}, {0, 0, 0}, Color::White()),
+        TrailItem({{100, 100}, {300, 100}}, {40}, Color::White()),  // fewer widths than points
+        // Only the finite end can show: a disc 40 across at most.
+        TrailItem({{NAN, 500}, {300, 500}}, {40, 40}, Color::White()),
+    }));
+    EXPECT_EQ(Find(r.surface(), 0, 0, 1080, 400, Lit).count, 0);
+    EXPECT_LT(FindAll(r.surface(), Lit).count, 1400);
+}
+
+// ------------------------------------------------------------------ letterbox
+
+TEST_F(RenderTest, LetterboxPutsDesignPointsWhereTheContextSaysTheyAre) {
+    const Color clear{0.2f, 0.2f, 0.2f};
+    const std::vector<std::pair<int, int>> sizes = {{1080, 1920}, {1000, 1000}, {300, 900}, {541, 961},
+                                                    {1920, 1080}, {333, 1111}, {1242, 2688}};
+    const std::vector<Vec2> points = {{540, 960}, {200, 300}, {900, 1700}, {40, 40}};
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        PlatformServices services;
+        services.screenWidth = w;
+        services.screenHeight = h;
+        Context ctx(services);
+        ctx.SetScreenSize(w, h);
+        const Letterbox lb = Letterbox::Fit(w, h);
+        // The same numbers, bit for bit.
+        const Vec2 origin = ctx.DesignToScreen({0, 0}), corner = ctx.DesignToScreen({1080, 1920});
+        EXPECT_EQ(origin.x, lb.offsetX);
+        EXPECT_EQ(origin.y, lb.offsetY);
+        EXPECT_EQ(corner.x, lb.ToSurface({1080, 1920}).x);
+        EXPECT_EQ(corner.y, lb.ToSurface({1080, 1920}).y);
+
+        CairoRenderer r(w, h, dir_, &log_);
+        for (Vec2 p : points) {
+            // A green mark, and blue bands spilling past the left and top edges.
+            r.Draw(ListOf({RectItem(-50, 960, 120, 4000, kBlue), RectItem(540, -50, 4000, 120, kBlue),
+                           RectItem(p.x, p.y, 60, 60, kGreen)},
+                          clear));
+            const Vec2 where = ctx.DesignToScreen(p);
+            const int reach = static_cast<int>(60 * lb.scale) + 3;
+            const Blob mark = Find(r.surface(), static_cast<int>(where.x) - reach, static_cast<int>(where.y) - reach,
+                                   static_cast<int>(where.x) + reach, static_cast<int>(where.y) + reach,
+                                   [](Px q) { return q.g > 128; });
+            ASSERT_GT(mark.count, 0) << "no mark for " << p.x << "," << p.y;
+            // Where a touch on the mark lands in the game.
+            const Vec2 touched = ctx.ScreenToDesign({static_cast<float>(mark.cx), static_cast<float>(mark.cy)});
+            EXPECT_NEAR(touched.x, p.x, 0.75 / lb.scale);
+            EXPECT_NEAR(touched.y, p.y, 0.75 / lb.scale);
+        }
+        // Bars outside the design screen, untouched by what spills over.
+        const Px bar = ToPx(CairoRenderer::kBarColor), inside = ToPx(clear);
+        if (lb.offsetX >= 2) {
+            EXPECT_TRUE(Near(At(r.surface(), 0, h / 2), bar, 1));
+            EXPECT_TRUE(Near(At(r.surface(), w - 1, h / 2), bar, 1));
+        }
+        if (lb.offsetY >= 2) {
+            EXPECT_TRUE(Near(At(r.surface(), w / 2, 0), bar, 1));
+            EXPECT_TRUE(Near(At(r.surface(), w / 2, h - 1), bar, 1));
+        }
+        const Vec2 nearCorner = ctx.DesignToScreen({1070, 1910});
+        EXPECT_TRUE(Near(At(r.surface(), static_cast<int>(nearCorner.x), static_cast<int>(nearCorner.y)), inside, 1));
+    }
+}
+
+TEST_F(RenderTest, AnySizeIsSafe) {
+    const DrawList busy = ListOf({
+        SpriteItem("quarters", 300, 300, 3000, 3000),
+        SpriteItem("red", 540, 960, 200, 200),
+        SpriteItem("white", 100, 100, 0.001f, 0.001f),
+        TextItem("도시 City 都市", 540, 500, 900, 90),
+        RectItem(540, 1500, 800, 100, kBlue, 40),
+        TrailItem({{100, 1800}, {500, 1700}, {900, 1800}}, {0, 40, 80}, Color::White(0.6f)),
+    });
+    struct SizeCase {
+        int w, h;
+        int wantW, wantH;
+        bool png;
+    };
+    const std::vector<SizeCase> sizes = {{0, 0, 0, 0, false},          {1, 1, 1, 1, true},
+                                         {0, 50, 0, 50, false},        {50, 0, 50, 0, false},
+                                         {-3, -7, 0, 0, false},        {1, 1920, 1, 1920, true},
+                                         {1920, 1, 1920, 1, true},     {3000, 5333, 3000, 5333, true},
+                                         {40000, 40, 40000, 40, false}};  // past Cairo's limit
+    const std::string png = dir_ + "/out.png";
+    CairoRenderer r(100, 100, dir_, &log_);
+    for (const SizeCase& s : sizes) {
+        SCOPED_TRACE(::testing::Message() << s.w << "x" << s.h);
+        r.Resize(s.w, s.h);
+        EXPECT_EQ(r.width(), s.wantW);
+        EXPECT_EQ(r.height(), s.wantH);
+        r.Draw(busy);
+        r.Draw(busy);
+        EXPECT_EQ(r.WritePng(png), s.png);
+        ASSERT_NE(r.surface(), nullptr);
+    }
+    // And it still draws afterwards.
+    r.Resize(1080, 1920);
+    r.Draw(busy);
+    EXPECT_TRUE(Near(At(r.surface(), 540, 960), {255, 0, 0}, 0));
+    EXPECT_TRUE(r.WritePng(png));
+}
+
+// ------------------------------------------------------------------ references
+
+cairo_surface_t* Solid(int w, int h, uint32_t argb) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(s));
+        std::fill(row, row + w, argb);
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+TEST(ReferenceImage, CountsPixelsOffByMoreThanTheTolerance) {
+    cairo_surface_t* a = Solid(20, 10, 0xFF808080);
+    cairo_surface_t* close = Solid(20, 10, 0xFF838080);  // red 3 higher
+    cairo_surface_t* part = Solid(20, 10, 0xFF808080);
+    {
+        cairo_t* cr = cairo_create(part);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, 0, 0, 5, 10);  // a quarter
+        cairo_fill(cr);
+        cairo_destroy(cr);
+    }
+    cairo_surface_t* other = Solid(10, 20, 0xFF808080);
+    EXPECT_EQ(CompareSurfaces(a, a, 0), 0.0);
+    EXPECT_EQ(CompareSurfaces(a, close, 3), 0.0);
+    EXPECT_EQ(CompareSurfaces(a, close, 2), 1.0);
+    EXPECT_DOUBLE_EQ(CompareSurfaces(a, part, 10), 0.25);
+    EXPECT_EQ(CompareSurfaces(a, other, 255), 1.0);
+    cairo_surface_t* diff = nullptr;
+    CompareSurfaces(a, part, 10, &diff);
+    ASSERT_NE(diff, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(diff), 20);
+    for (auto* s : {a, close, part, other, diff}) cairo_surface_destroy(s);
+}
+
+TEST_F(RenderTest, ReferenceIsWrittenOnRequestAndComparedOtherwise) {
+    const std::string ref = dir_ + "/reference/scene.png";
+    CairoRenderer r(108, 192, dir_, &log_);
+    r.Draw(ListOf({SpriteItem("red", 540, 960, 400, 400), TextItem("City", 540, 400, 800, 120)}));
+
+    ASSERT_EQ(setenv("CB_UPDATE_REFERENCE", "1", 1), 0);
+    EXPECT_EQ(CompareToReference(r.surface(), ref, 0), 0.0);
+    unsetenv("CB_UPDATE_REFERENCE");
+    ASSERT_TRUE(fs::exists(ref));
+
+    EXPECT_EQ(CompareToReference(r.surface(), ref, 0), 0.0);
+    // A changed scene: the square moved.
+    r.Draw(ListOf({SpriteItem("red", 300, 960, 400, 400), TextItem("City", 540, 400, 800, 120)}));
+    const double off = CompareToReference(r.surface(), ref, 8);
+    EXPECT_GT(off, 0.02);
+    EXPECT_LT(off, 0.2);
+    EXPECT_EQ(CompareToReference(r.surface(), dir_ + "/reference/none.png", 255), 1.0);
+    CairoRenderer wide(192, 108, dir_, &log_);
+    wide.Draw(ListOf({}));
+    EXPECT_EQ(CompareToReference(wide.surface(), ref, 255), 1.0);
+    for (const char* leftover : {"scene.actual.png", "scene.diff.png", "none.actual.png"}) fs::remove(leftover);
+}
+
+// ------------------------------------------------------------------ desktop command line
+
+EnvLookup EnvOf(std::map<std::string, std::string> vars) {
+    return [vars](const std::string& name) -> std::optional<std::string> {
+        auto it = vars.find(name);
+        if (it == vars.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+TEST(DesktopOptions, LanguageComesFromTheCommandLineOrTheLocale) {
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> env;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {{}, {{"LANG", "ko_KR.UTF-8"}}, "Korean"},
+        {{}, {{"LANG", "ja_JP.UTF-8"}}, "Japanese"},
+        {{}, {{"LANG", "de_DE.UTF-8"}}, "English"},
+        {{}, {{"LANG", "C"}}, "English"},
+        {{}, {}, "English"},
+        {{}, {{"LANG", "ko_KR.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}}, "Japanese"},
+        {{}, {{"LANG", "en_US.UTF-8"}, {"LC_MESSAGES", "ko_KR.UTF-8"}}, "Korean"},
+        {{}, {{"LANG", "ko_KR.UTF-8"}, {"LC_ALL", ""}}, "Korean"},
+        {{"--lang", "Japanese"}, {{"LANG", "ko_KR.UTF-8"}}, "Japanese"},
+        {{"--lang=korean"}, {}, "Korean"},
+        {{"--lang", "ko_KR"}, {}, "Korean"},
+        {{"--lang", "English"}, {{"LANG", "ja_JP"}}, "English"},
+    };
+    for (const Case& c : cases) {
+        const ParsedOptions p = ParseDesktopOptions(c.args, EnvOf(c.env));
+        EXPECT_EQ(p.error, "");
+        EXPECT_EQ(p.options.language, c.want) << (c.args.empty() ? "(env)" : c.args[0]);
+    }
+}
+
+TEST(DesktopOptions, ValuesAndMistakes) {
+    const EnvLookup env = EnvOf({{"HOME", "/home/kim"}});
+    auto parse = [&](std::vector<std::string> args) { return ParseDesktopOptions(args, env); };
+
+    ParsedOptions p = parse({"--window", "540x960", "--seed", "42", "--frames", "10", "--shot", "a.png", "--data",
+                             "/saves", "--stats"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.options.windowWidth, 540);
+    EXPECT_EQ(p.options.windowHeight, 960);
+    EXPECT_EQ(p.options.seed, std::optional<uint64_t>(42));
+    EXPECT_EQ(p.options.frames, 10);
+    EXPECT_EQ(p.options.shotPath, "a.png");
+    EXPECT_EQ(p.options.dataDir, "/saves");
+    EXPECT_TRUE(p.options.stats);
+
+    p = parse({"--window=300X900"});
+    EXPECT_EQ(p.options.windowWidth, 300);
+    EXPECT_EQ(p.options.windowHeight, 900);
+    p = parse({});
+    EXPECT_FALSE(p.options.seed.has_value());
+    EXPECT_EQ(p.options.frames, -1);
+    EXPECT_EQ(p.options.windowWidth, 0);
+    EXPECT_TRUE(parse({"--help"}).options.help);
+
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--window", "540"},
+                                               {"--window", "0x960"},
+                                               {"--window", "axb"},
+                                               {"--window", "540x960x2"},
+                                               {"--seed", "-1"},
+                                               {"--seed", "12abc"},
+                                               {"--frames", "-2"},
+                                               {"--frames"},
+                                               {"--data"},
+                                               {"--data="},
+                                               {"--shot", ""},
+                                               {"--fullscreen"},
+                                               {"540x960"}}) {
+        EXPECT_NE(parse(bad).error, "") << bad[0] << (bad.size() > 1 ? " " + bad[1] : "");
+    }
+}
+
+TEST(DesktopOptions, SavesGoUnderTheUsersDataFolder) {
+    EXPECT_EQ(DefaultDataDir(EnvOf({{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/kim"}})), "/xdg/citybricks");
+    EXPECT_EQ(DefaultDataDir(EnvOf({{"HOME", "/home/kim"}})), "/home/kim/.local/share/citybricks");
+    // A relative XDG_DATA_HOME is to be ignored.
+    EXPECT_EQ(DefaultDataDir(EnvOf({{"XDG_DATA_HOME", "data"}, {"HOME", "/home/kim"}})),
+              "/home/kim/.local/share/citybricks");
+    EXPECT_EQ(ParseDesktopOptions({}, EnvOf({{"XDG_DATA_HOME", "/xdg"}})).options.dataDir, "/xdg/citybricks");
+}
+
+// ------------------------------------------------------------------ pointer feed
+
+// Pads 100 pixels apart; `shift` moves them all, as a board sliding.
+struct Pads {
+    float shift = 0;
+    Vec2 operator()(int c) const { return {100.0f * c + 50 + shift, 1000}; }
+};
+
+struct Step {
+    enum Kind { MouseDown, MouseMove, MouseUp, Key, KeyRepeat, Frame } kind;
+    float x = 0, y = 0;
+    PointerFeed::Key key = PointerFeed::Key::Left;
+    InputState want{};  // for Frame
+};
+Step Mouse(Step::Kind k, float x, float y) { return {k, x, y}; }
+Step Press(PointerFeed::Key key, bool repeat = false) { return {repeat ? Step::KeyRepeat : Step::Key, 0, 0, key}; }
+Step Expect(bool down, bool held, bool up, Vec2 at, bool back = false) {
+    Step s{Step::Frame};
+    s.want.down = down;
+    s.want.held = held;
+    s.want.up = up;
+    s.want.position = at;
+    s.want.back = back;
+    return s;
+}
+
+TEST(PointerFeed, MouseAndKeysBecomeOneFinger) {
+    using K = PointerFeed::Key;
+    const Pads pads;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"a click inside one frame is a press, then a release",
+         {Mouse(Step::MouseDown, 10, 20), Mouse(Step::MouseUp, 12, 20), Expect(true, true, false, {10, 20}),
+          Expect(false, false, true, {12, 20}), Expect(false, false, false, {12, 20})}},
+        {"dragging reports the latest position",
+         {Mouse(Step::MouseDown, 10, 20), Expect(true, true, false, {10, 20}), Mouse(Step::MouseMove, 30, 20),
+          Mouse(Step::MouseMove, 50, 25), Expect(false, true, false, {50, 25}), Mouse(Step::MouseUp, 50, 25),
+          Expect(false, false, true, {50, 25})}},
+        {"Right presses over the next pad, Drop releases there",
+         {Press(K::Right), Expect(true, true, false, pads(3)), Press(K::Right), Expect(false, true, false, pads(4)),
+          Press(K::Right), Expect(false, true, false, pads(4)), Press(K::Drop), Expect(false, false, true, pads(4))}},
+        {"Left from the middle",
+         {Press(K::Left), Press(K::Left), Expect(true, true, false, pads(1)), Expect(false, true, false, pads(0)),
+          Press(K::Left, true), Expect(false, true, false, pads(0))}},
+        {"Drop alone taps the chosen pad",
+         {Press(K::Drop), Expect(true, true, false, pads(2)), Expect(false, false, true, pads(2))}},
+        {"a held Drop key repeats nothing",
+         {Press(K::Drop), Press(K::Drop, true), Press(K::Drop, true), Expect(true, true, false, pads(2)),
+          Expect(false, false, true, pads(2)), Expect(false, false, false, pads(2))}},
+        {"the mouse takes over from the keyboard",
+         {Press(K::Right), Expect(true, true, false, pads(3)), Mouse(Step::MouseMove, 700, 700),
+          Expect(false, true, false, pads(3)), Mouse(Step::MouseDown, 700, 700), Expect(false, false, true, pads(3)),
+          Expect(true, true, false, {700, 700}), Press(K::Left), Expect(false, true, false, {700, 700})}},
+        {"Escape is the back key, once",
+         {Press(K::Back), Press(K::Back, true), Expect(false, false, false, {0, 0}, true),
+          Expect(false, false, false, {0, 0}, false)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointerFeed feed;
+        int frame = 0;
+        for (const Step& s : c.steps) {
+            switch (s.kind) {
+                case Step::MouseDown: feed.MouseDown({s.x, s.y}); break;
+                case Step::MouseMove: feed.MouseMove({s.x, s.y}); break;
+                case Step::MouseUp: feed.MouseUp({s.x, s.y}); break;
+                case Step::Key: feed.KeyDown(s.key); break;
+                case Step::KeyRepeat: feed.KeyDown(s.key, true); break;
+                case Step::Frame: {
+                    SCOPED_TRACE(::testing::Message() << "frame " << ++frame);
+                    const InputState in = feed.NextFrame(pads);
+                    EXPECT_EQ(in.down, s.want.down);
+                    EXPECT_EQ(in.held, s.want.held);
+                    EXPECT_EQ(in.up, s.want.up);
+                    EXPECT_EQ(in.back, s.want.back);
+                    EXPECT_EQ(in.position.x, s.want.position.x);
+                    EXPECT_EQ(in.position.y, s.want.position.y);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+TEST(PointerFeed, KeyboardFingerStaysOnItsPadWhenTheBoardMoves) {
+    PointerFeed feed;
+    Pads pads;
+    feed.KeyDown(PointerFeed::Key::Right);
+    EXPECT_EQ(feed.NextFrame(pads).position.x, pads(3).x);
+    pads.shift = 40;
+    const InputState in = feed.NextFrame(pads);
+    EXPECT_TRUE(in.held);
+    EXPECT_EQ(in.position.x, pads(3).x);
+}
+
+}  // namespace
+}  // namespace cb
