@@ -9,10 +9,10 @@ namespace cb {
 namespace {
 // Frame clocks are sums of 1/60 s steps; a due time is reached when the clock
 // is within this of it, so "0.1 s later" lands on the sixth frame, not the seventh.
-constexpr double kEps = 1e-7;
+constexpr double kEps = 1e-6;
 // How far a zero-rate repeating call moves on: past this frame's clock, so it
 // runs once a frame while game time advances.
-constexpr double kOnceAFrame = 1e-6;
+constexpr double kOnceAFrame = 2 * kEps;
 }  // namespace
 
 void Scheduler::Invoke(Behaviour* owner, const std::string& name, double delay, std::function<void()> fn) {

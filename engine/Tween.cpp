@@ -8,7 +8,9 @@
 namespace cb {
 
 namespace {
-constexpr double kEps = 1e-9;
+// Times are authored as floats (0.3f is 0.30000001): a timeline item is
+// reached when the playhead is within a microsecond of it, far below a frame.
+constexpr double kEps = 1e-6;
 // A few float steps of an ease's result, relative to the timeline's length.
 constexpr double kFloatEps = 1e-6;
 

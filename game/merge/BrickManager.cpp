@@ -1,7 +1,6 @@
 #include "game/merge/BrickManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/Context.h"
 #include "game/merge/CObjectPoolingManager.h"
@@ -255,13 +254,9 @@ void BrickManager::StartMerge(e_BrickDirection way, int i, std::vector<int> targ
     // 11.
     for (int k = 0; k < n; ++k)
         if (m) m->AddMovingBrick();
-    // 13. The pre-merge pause: sparks crackle, then the merge itself. The
-    // effect's duration is float scene data: 0.3f + 0.05 lies a hair past 0.35
-    // and would hold every merge a whole frame longer at 60 frames a second,
-    // so the pause is taken to the microsecond.
-    const double pause = std::round((static_cast<double>(rec.beforeMergeduration) + 0.05) * 1e6) / 1e6;
+    // 13. The pre-merge pause: sparks crackle, then the merge itself.
     c.tweens.NewSequence(gameObject())
-        .AppendInterval(pause)
+        .AppendInterval(rec.beforeMergeduration + 0.05)
         .OnStart([this, rec] {
             for (auto& h : rec.beforeMergeEffectArray) {
                 GameObject* fx = h.get();

@@ -216,8 +216,11 @@ void InGameManager::TouchRoutine() {
     const InputState& in = c.input;
     // 1.
     if (b.isGameOvered) return;
-    GameObject* hit = c.RaycastPoint(c.ScreenToWorld(in.position));
-    bool overUI = IsPointerOverUIObject();
+    // Only a pointer that went down, is held or went up can touch anything;
+    // an idle pointer needs no ray cast.
+    const bool active = in.down || in.held || in.up;
+    GameObject* hit = active ? c.RaycastPoint(c.ScreenToWorld(in.position)) : nullptr;
+    bool overUI = active && IsPointerOverUIObject();
     // 2. The airship.
     if (in.down && hit && hit->tag == CDefine::TAG_ZEPPELIN && !overUI && menuController)
         menuController->ShowPopup(hit->tag + "Popup");

@@ -186,8 +186,8 @@ GameObject* BuildPool(Context& ctx, GameObject* parent) {
         {CDefine::MAGIC_EFFECT, [](Context& c, GameObject* p) { return BuildItemEffect(c, p, CDefine::MAGIC_EFFECT, {0.8f, 0.6f, 1, 1}); }},
         {CDefine::BROOM_EFFECT, [](Context& c, GameObject* p) { return BuildItemEffect(c, p, CDefine::BROOM_EFFECT, {1, 0.9f, 0.6f, 1}); }},
     };
-    // A full board, the brick in hand, and the effects of several merges at once.
-    pool->poolMaxSize = {32, 15, 6, 12, 4, 1, 1};
+    // The 25 cells of the stack and the brick in hand, and the effects of several merges at once.
+    pool->poolMaxSize = {26, 15, 6, 12, 4, 1, 1};
     return o;
 }
 
