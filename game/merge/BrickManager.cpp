@@ -450,54 +450,29 @@ void BrickManager::MergeAndDestroyBricksComplete(e_BrickDirection way, int i, in
 }
 
 void BrickManager::MergeAndDestroyBricksComplete(e_BrickDirection way, int i, int t1, int t2, int value) {
-    Context& c = ctx();
-    BoardState& b = Board();
-    ResetBrickEffect();
-    ScoreManager::AddScore(c, value);
-    Cell(b, i) = value;
-    BrickManager* sb = BM(b, i);
-    if (sb) {
-        sb->i_brickManagerIndex = i;
-        sb->e_myMovingStatus = e_BrickMoveStatus::CanMove;
-    }
-    CPrefs::SaveLastActionedPos(c, i);
-    CPrefs::SaveIndexValue(c, i, std::to_string(value));
-    ClearConsumedCell(t1);
-    ClearConsumedCell(t2);
-    if (way == e_BrickDirection::LeftDown || way == e_BrickDirection::RightDown) {
-        // The survivor has normally begun to fall already, when the cell below was cleared.
-        MoveDownBrick(i + 5, 1);
-    } else if (BrickManager* s = BM(b, i)) {
-        s->ScanBrickMatrixMerge(i);
-    }
+    CompleteWithPartners(way, i, {t1, t2}, value);
 }
 
-void BrickManager::MergeAndDestroyBricksComplete(e_BrickDirection, int i, int t1, int t2, int t3, int value) {
-    Context& c = ctx();
-    BoardState& b = Board();
-    ResetBrickEffect();
-    ScoreManager::AddScore(c, value);
-    Cell(b, i) = value;
-    BrickManager* sb = BM(b, i);
-    if (sb) {
-        sb->i_brickManagerIndex = i;
-        sb->e_myMovingStatus = e_BrickMoveStatus::CanMove;
-    }
-    CPrefs::SaveLastActionedPos(c, i);
-    CPrefs::SaveIndexValue(c, i, std::to_string(value));
-    ClearConsumedCell(t1);
-    ClearConsumedCell(t2);
-    ClearConsumedCell(t3);
-    if (i < 25) MoveDownBrick(i + 5);
+void BrickManager::MergeAndDestroyBricksComplete(e_BrickDirection way, int i, int t1, int t2, int t3, int value) {
+    CompleteWithPartners(way, i, {t1, t2, t3}, value);
 }
 
-void BrickManager::MergeAndDestroyBricksComplete(e_BrickDirection, int i, int t1, int t2, int t3, int t4, int value) {
+void BrickManager::MergeAndDestroyBricksComplete(e_BrickDirection way, int i, int t1, int t2, int t3, int t4,
+                                                 int value) {
+    CompleteWithPartners(way, i, {t1, t2, t3, t4}, value);
+}
+
+// The completion of a merge of two to four partners: the survivor is the
+// active brick in cell i and every partner has slid into it.
+void BrickManager::CompleteWithPartners(e_BrickDirection way, int i, const std::vector<int>& partners, int value) {
     Context& c = ctx();
     BoardState& b = Board();
     ResetBrickEffect();
     ScoreManager::AddScore(c, value);
     BrickManager* sb = BM(b, i);
-    if (sb) sb->SetSortingOrders(i);
+    // 1.
+    if (partners.size() == 4 && sb) sb->SetSortingOrders(i);
+    // 2.
     Cell(b, i) = value;
     if (sb) {
         sb->i_brickManagerIndex = i;
@@ -505,11 +480,20 @@ void BrickManager::MergeAndDestroyBricksComplete(e_BrickDirection, int i, int t1
     }
     CPrefs::SaveLastActionedPos(c, i);
     CPrefs::SaveIndexValue(c, i, std::to_string(value));
-    ClearConsumedCell(t1);
-    ClearConsumedCell(t2);
-    ClearConsumedCell(t3);
-    ClearConsumedCell(t4);
-    if (i < 25) MoveDownBrick(i + 5);
+    // 3. Each partner's cell, each fall started right after its own cell empties.
+    for (int p : partners) ClearConsumedCell(p);
+    // 4.
+    if (partners.size() == 2) {
+        if (way == e_BrickDirection::LeftDown || way == e_BrickDirection::RightDown) {
+            // The survivor has normally begun to fall already, when the cell below was cleared.
+            MoveDownBrick(i + 5, 1);
+        } else if (BrickManager* s = BM(b, i)) {
+            s->ScanBrickMatrixMerge(i);
+        }
+    } else if (i < 25) {
+        // No rescan: the survivor is scanned at the end of its fall, or by the global rescan.
+        MoveDownBrick(i + 5);
+    }
 }
 
 void BrickManager::ShowComboEffect(Vec2 p, int i) {

@@ -99,6 +99,7 @@ private:
     void PlayMergeSequence(const MergeRecord& rec);
     void ValueChangeStep(const MergeRecord& rec);
     void CompleteMerge(const MergeRecord& rec);
+    void CompleteWithPartners(e_BrickDirection way, int i, const std::vector<int>& partners, int value);
     void ClearConsumedCell(int p);
     void StartFall(int u, int n, bool trailingWait);
     BoardState& Board() const;
