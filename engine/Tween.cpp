@@ -145,15 +145,15 @@ void Sequence::Play(double playhead, bool atEnd, double tolerance) {
                 break;
             }
             case Item::Kind::Tween: {
-                if (!it.spec.target) { it.done = true; break; }
+                if (!it.tween.target) { it.done = true; break; }
                 if (!it.begun) {
                     it.begun = true;
-                    if (it.spec.begin) it.apply = it.spec.begin();
+                    if (it.tween.begin) it.apply = it.tween.begin();
                 }
                 double k = it.duration > 0 ? (playhead - it.start) / it.duration : 1.0;
                 if (atEnd || playhead + tolerance >= it.start + it.duration) { k = 1; it.done = true; }
                 if (k < 0) k = 0;
-                if (it.apply) it.apply(it.spec.ease(static_cast<float>(k)));
+                if (it.apply) it.apply(it.tween.ease(static_cast<float>(k)));
                 break;
             }
         }

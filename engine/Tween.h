@@ -80,7 +80,7 @@ private:
     struct Item {
         enum class Kind { Tween, Callback, Interval } kind;
         double start = 0, duration = 0;
-        TweenSpec spec;
+        TweenSpec tween;
         std::function<void()> callback;
         std::function<void(float)> apply;
         bool begun = false, done = false;
