@@ -62,6 +62,14 @@ void MenuController::HideMyPopup(const std::string& name) {
 }
 
 void MenuController::UpdateStageInformation() {}
+namespace {
+template <class T>
+T* FindPart(Context& c, const char* name) {
+    GameObject* o = c.FindByName(name);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
 void MenuController::UpdateStageProgressData() {
     // The bar shows the best building of this game against the city's target.
     Context& c = ctx();
@@ -71,10 +79,10 @@ void MenuController::UpdateStageProgressData() {
     int reached = d.i_progressBuildingNumber < CDefine::MIN_BUILDING_LEVEL - 1 ? 0
                                                                                : d.i_progressBuildingNumber - (CDefine::MIN_BUILDING_LEVEL - 1);
     int goal = target - (CDefine::MIN_BUILDING_LEVEL - 1);
-    if (GameObject* fill = c.FindByName("ProgressFill"))
-        if (auto* img = fill->GetComponent<Image>()) img->fillAmount = goal > 0 ? std::min(1.0f, static_cast<float>(reached) / goal) : 1;
-    if (GameObject* text = c.FindByName("ProgressText"))
-        if (auto* t = text->GetComponent<Text>()) t->text = std::to_string(std::min(reached, goal)) + " / " + std::to_string(goal);
+    if (!progressFill) progressFill = Handle<Image>(FindPart<Image>(c, "ProgressFill"));
+    if (!progressText) progressText = Handle<Text>(FindPart<Text>(c, "ProgressText"));
+    if (Image* img = progressFill.get()) img->fillAmount = goal > 0 ? std::min(1.0f, static_cast<float>(reached) / goal) : 1;
+    if (Text* t = progressText.get()) t->text = std::to_string(std::min(reached, goal)) + " / " + std::to_string(goal);
 }
 void MenuController::CheckPendingNotices() {}
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/UI.h"
 
 namespace cb {
 
@@ -23,7 +24,9 @@ public:
     void UpdateStageProgressData();
     void CheckPendingNotices();
     bool DailyBonusDue() const { return false; }
-    std::vector<std::string> requested;  // popups asked for while the popups are not built
+    std::vector<std::string> requested;
+    Handle<Image> progressFill;  // the city's progress bar and its label
+    Handle<Text> progressText;  // popups asked for while the popups are not built
 
     static int GetLaunchCount(Context& ctx);
     static void AddLaunchCount(Context& ctx);
