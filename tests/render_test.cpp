@@ -324,6 +324,23 @@ TEST_F(RenderTest, LargeSpritesInSmallWindowsReadTheirFullSizeAgainWhenNeeded) {
     quartersAt(other, 270, 480, 200);
 }
 
+TEST_F(RenderTest, SpritesDrawnAtMoreThanHalfTheirSizeKeepNoReducedCopies) {
+    // A background drawn at its size in a large window: the picture as read
+    // and nothing else (a half-size copy would be a quarter more, unused).
+    CairoRenderer r(1080, 1920, dir_, &log_);
+    const std::size_t full = 512u * 512 * 4;
+    r.Draw(ListOf({SpriteItem("quarters", 540, 960, 512, 512)}));
+    EXPECT_EQ(r.cacheStats().spriteBytes, full);
+    r.Draw(ListOf({SpriteItem("quarters", 540, 960, 300, 300)}));
+    EXPECT_EQ(r.cacheStats().spriteBytes, full);
+    // At half its size or less the reduced copy is made, and drawn from.
+    r.Draw(ListOf({SpriteItem("quarters", 540, 960, 200, 200)}));
+    EXPECT_LT(r.cacheStats().spriteBytes, full * 3 / 2);
+    EXPECT_GT(r.cacheStats().spriteBytes, 0u);
+    EXPECT_TRUE(Near(At(r.surface(), 500, 920), {255, 0, 0}, 3));
+    EXPECT_TRUE(Near(At(r.surface(), 580, 1000), {255, 255, 255}, 3));
+}
+
 TEST_F(RenderTest, LaterItemsDrawOverEarlierOnes) {
     CairoRenderer r(1080, 1920, dir_, &log_);
     r.Draw(ListOf({SpriteItem("red", 540, 960, 200, 200), RectItem(540, 960, 50, 50, kGreen)}));
@@ -617,6 +634,71 @@ TEST_F(RenderTest, AnySizeIsSafe) {
     r.Draw(busy);
     EXPECT_TRUE(Near(At(r.surface(), 540, 960), {255, 0, 0}, 0));
     EXPECT_TRUE(r.WritePng(png));
+}
+
+TEST_F(RenderTest, DrawsIntoPixelsItIsGiven) {
+    // As a window's framebuffer is handed over: rows with room to spare
+    // after them, and whatever was there before. Not 9:16, so bars too.
+    const int w = 300, h = 480, stride = w * 4 + 64;
+    const uint32_t junk = 0x12345678;
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(stride / 4) * h, junk);
+    auto* bytes = reinterpret_cast<unsigned char*>(pixels.data());
+    const DrawList busy = ListOf({
+        SpriteItem("quarters", 540, 700, 600, 600),
+        With(SpriteItem("red", 300, 300, 200, 200), [](DrawItem& d) { d.rotation = 30; }),
+        TextItem("도시 City", 540, 1500, 900, 90),
+        RectItem(540, 1750, 800, 100, {0, 0, 1, 0.5f}, 40),
+    }, {0.2f, 0.3f, 0.4f, 1});
+
+    CairoRenderer own(w, h, dir_, &log_);
+    own.Draw(busy);
+    CairoRenderer r(1080, 1920, dir_, &log_);
+    r.Draw(busy);  // text and copies at another scale, to be let go
+    ASSERT_TRUE(r.DrawInto(bytes, w, h, stride));
+    EXPECT_EQ(r.width(), w);
+    EXPECT_EQ(r.height(), h);
+    EXPECT_EQ(cairo_image_surface_get_data(r.surface()), bytes);
+    r.Draw(busy);
+    // The same picture as in a surface of its own, every pixel opaque, and
+    // nothing written past the end of a row.
+    const unsigned char* want = cairo_image_surface_get_data(own.surface());
+    const int wantStride = cairo_image_surface_get_stride(own.surface());
+    long differ = 0, seeThrough = 0, spilled = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * (stride / 4);
+        const auto* wantRow = reinterpret_cast<const uint32_t*>(want + y * wantStride);
+        for (int x = 0; x < w; ++x) {
+            differ += row[x] != wantRow[x];
+            seeThrough += (row[x] >> 24) != 0xFF;
+        }
+        for (int x = w; x < stride / 4; ++x) spilled += row[x] != junk;
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(seeThrough, 0);
+    EXPECT_EQ(spilled, 0);
+    EXPECT_EQ(r.cacheStats().textImages, 1u) << "the text made for 1080x1920 is let go";
+
+    // Pixels that do not suit are refused, and the renderer goes on where it was.
+    EXPECT_FALSE(r.DrawInto(nullptr, w, h, stride));
+    EXPECT_FALSE(r.DrawInto(bytes, 0, h, stride));
+    EXPECT_FALSE(r.DrawInto(bytes, w, 0, stride));
+    EXPECT_FALSE(r.DrawInto(bytes, w, h, w * 4 - 4));
+    EXPECT_FALSE(r.DrawInto(bytes, w, h, w * 4 + 2));
+    EXPECT_EQ(cairo_image_surface_get_data(r.surface()), bytes);
+    EXPECT_EQ(r.width(), w);
+
+    // Given the same pixels again, or others of the same size, the text
+    // pictures stay; Resize, even to the same size, gives the renderer a
+    // surface of its own and leaves the pixels alone.
+    ASSERT_TRUE(r.DrawInto(bytes, w, h, stride));
+    r.Draw(busy);
+    EXPECT_EQ(r.cacheStats().textImages, 1u);
+    r.Resize(w, h);
+    EXPECT_NE(cairo_image_surface_get_data(r.surface()), bytes);
+    std::fill(pixels.begin(), pixels.end(), junk);
+    r.Draw(busy);
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p == junk; }));
+    EXPECT_EQ(0, std::memcmp(cairo_image_surface_get_data(r.surface()), want, static_cast<std::size_t>(wantStride) * h));
 }
 
 // ------------------------------------------------------------------ references

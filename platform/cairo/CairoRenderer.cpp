@@ -249,6 +249,7 @@ struct CairoRenderer::Impl {
     Log* log = nullptr;
     int width = 0, height = 0;
     SurfacePtr surface;
+    bool borrowed = false;  // surface is over the caller's pixels (DrawInto)
     cairo_t* cr = nullptr;
     uint64_t frame = 0;
 
@@ -274,12 +275,19 @@ struct CairoRenderer::Impl {
     }
 
     void MakeSurface(int w, int h) {
-        if (cr) cairo_destroy(cr);
-        width = std::max(0, w);
-        height = std::max(0, h);
         // Cairo takes 0x0 (and hands back an inert surface for sizes past its
         // limits), so there is always a surface and a context to talk to.
-        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        w = std::max(0, w);
+        h = std::max(0, h);
+        UseSurface(SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), w, h);
+        borrowed = false;
+    }
+
+    void UseSurface(SurfacePtr s, int w, int h) {
+        if (cr) cairo_destroy(cr);
+        surface = std::move(s);  // the old one goes once nothing draws on it
+        width = w;
+        height = h;
         cr = cairo_create(surface.get());
     }
 
@@ -399,17 +407,20 @@ struct CairoRenderer::Impl {
     }
 
     // The smallest level still at least the drawn size, so no level is
-    // shrunk by half or more when drawn.
+    // shrunk by half or more when drawn. Levels are made when first chosen,
+    // not to be looked at: a sprite drawn at its full size has no others.
     int ChooseLevel(Sprite& s, double dw, double dh) {
         int level = 0;
         for (;;) {
             if (level + 1 >= static_cast<int>(s.levels.size())) {
                 if (s.levelsDone) break;
                 cairo_surface_t* last = s.levels.back().get();
-                if (cairo_image_surface_get_width(last) <= 1 && cairo_image_surface_get_height(last) <= 1) {
+                const int lw = cairo_image_surface_get_width(last), lh = cairo_image_surface_get_height(last);
+                if (lw <= 1 && lh <= 1) {
                     s.levelsDone = true;
                     break;
                 }
+                if ((lw + 1) / 2 < dw || (lh + 1) / 2 < dh) break;  // HalfSize's size: too small to be chosen
                 SurfacePtr half = HalfSize(last);
                 if (!half) {
                     s.levelsDone = true;
@@ -834,10 +845,26 @@ CairoRenderer::~CairoRenderer() = default;
 void CairoRenderer::Resize(int width, int height) {
     width = std::max(0, width);
     height = std::max(0, height);
-    if (width == impl_->width && height == impl_->height) return;
+    const bool sameSize = width == impl_->width && height == impl_->height;
+    if (sameSize && !impl_->borrowed) return;
     impl_->MakeSurface(width, height);
     // Text pictures are made for one scale.
-    impl_->ClearTextCache();
+    if (!sameSize) impl_->ClearTextCache();
+}
+
+bool CairoRenderer::DrawInto(unsigned char* pixels, int width, int height, int stride) {
+    if (!pixels || width < 1 || height < 1 || stride < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width) ||
+        stride % 4 != 0) {
+        return false;
+    }
+    SurfacePtr target(cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride));
+    if (cairo_surface_status(target.get()) != CAIRO_STATUS_SUCCESS) return false;
+    const bool sameSize = width == impl_->width && height == impl_->height;
+    impl_->UseSurface(std::move(target), width, height);
+    impl_->borrowed = true;
+    // Text pictures are made for one scale.
+    if (!sameSize) impl_->ClearTextCache();
+    return true;
 }
 
 void CairoRenderer::Draw(const DrawList& list) {

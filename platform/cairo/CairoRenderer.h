@@ -44,7 +44,15 @@ public:
     CairoRenderer& operator=(const CairoRenderer&) = delete;
 
     // Any size; zero or negative gives an empty surface that draws nothing.
+    // Draws into a surface of the renderer's own again after DrawInto.
     void Resize(int width, int height);
+    // Draws into pixels the caller owns, such as a window's framebuffer, in
+    // place of a surface of the renderer's own (which is let go): `width` x
+    // `height` 32-bit words 0xAARRGGBB (Cairo's ARGB32) in rows `stride`
+    // bytes apart. They must stay valid until the next DrawInto or Resize.
+    // Every Draw paints all of them, opaque. False, with nothing changed, for
+    // no pixels, a size under 1x1 or a stride that does not suit Cairo.
+    bool DrawInto(unsigned char* pixels, int width, int height, int stride);
     void Draw(const DrawList& list) override;
 
     // Families for text items without a font of their own, as a Pango family
@@ -55,7 +63,8 @@ public:
     int width() const;
     int height() const;
     Letterbox letterbox() const;
-    // The pixels of the last Draw. Owned by the renderer; replaced by Resize.
+    // The pixels of the last Draw. Owned by the renderer; replaced by Resize
+    // and DrawInto (then over the caller's pixels).
     cairo_surface_t* surface() const;
     bool WritePng(const std::string& path) const;
     Log& log();

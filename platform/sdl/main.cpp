@@ -1,5 +1,6 @@
 // citybricks: the desktop game. One SDL window, drawn by the Cairo renderer
-// into a streaming texture; the mouse is the finger.
+// (into the window's framebuffer, or a texture; see Screen); the mouse is the
+// finger.
 
 #include <SDL.h>
 
@@ -90,19 +91,53 @@ const char* FamiliesFor(const std::string& language) {
     return CairoRenderer::kDefaultFamilies;
 }
 
-// The window's picture: a streaming texture the size of the drawable, fed
-// from the Cairo surface every frame.
+// The window's picture. Where it can, the Cairo renderer draws straight into
+// the window's framebuffer (SDL's window surface: on X11 a shared-memory
+// image the server copies from), which costs one picture's memory and no
+// copy of our own. Otherwise, and when SDL_RENDER_DRIVER asks for an SDL
+// renderer, through a renderer: a streaming texture the size of the
+// drawable, fed from the renderer's own surface every frame. That route
+// keeps vertical sync, but a GPU context (with a software OpenGL, such as
+// under Xvfb, about a hundred megabytes of it) and two more pictures.
 class Screen {
 public:
-    Screen(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    explicit Screen(SDL_Window* window) : window_(window) {}
     ~Screen() {
         if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
     }
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
+    // Picks the route; false, with the reason in `error`, when there is none.
+    bool Open(std::string& error) {
+        // The window system's own framebuffer, not one that SDL keeps in a
+        // texture of a renderer of its own (the environment may still ask
+        // for that). SDL's software renderer draws into it too.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        const char* asked = std::getenv("SDL_RENDER_DRIVER");
+        if (!(asked && *asked) && FramebufferFits()) return true;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        name_ = std::string("SDL renderer ") + (info.name ? info.name : "?") + (vsync_ ? " with vsync" : "");
+        return true;
+    }
+    bool vsync() const { return vsync_; }
+    const std::string& name() const { return name_; }
+
     // The drawable size in pixels (larger than the window size on HiDPI).
     void PixelSize(int& w, int& h) const {
+        if (!renderer_) {
+            SDL_GetWindowSizeInPixels(window_, &w, &h);
+            return;
+        }
         if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
     }
     // Window coordinates (mouse events) to drawable pixels.
@@ -113,7 +148,36 @@ public:
         const float sx = ww > 0 ? static_cast<float>(pw) / ww : 1, sy = wh > 0 ? static_cast<float>(ph) / wh : 1;
         return {(x + 0.5f) * sx, (y + 0.5f) * sy};
     }
-    bool Present(cairo_surface_t* surface) {
+
+    // Before a frame is drawn: the renderer at the window's size, and on the
+    // framebuffer route drawing into it (a resized window has a new one).
+    // False when the framebuffer cannot be had just now: nothing to draw on.
+    bool Target(CairoRenderer& renderer) {
+        if (renderer_) {
+            int w = 0, h = 0;
+            PixelSize(w, h);
+            if (w != renderer.width() || h != renderer.height()) renderer.Resize(w, h);
+            return true;
+        }
+        SDL_Surface* fb = SDL_GetWindowSurface(window_);
+        if (fb && fb->pixels && IsArgb32(fb)) {
+            if (fb->pixels == target_ && fb->w == renderer.width() && fb->h == renderer.height()) return true;
+            if (renderer.DrawInto(static_cast<unsigned char*>(fb->pixels), fb->w, fb->h, fb->pitch)) {
+                target_ = fb->pixels;
+                return true;
+            }
+        }
+        if (!warned_) std::fprintf(stderr, "citybricks: no window framebuffer to draw on (SDL: %s)\n", SDL_GetError());
+        warned_ = true;
+        // The old framebuffer may be gone: the renderer lets go of it.
+        renderer.Resize(0, 0);
+        target_ = nullptr;
+        return false;
+    }
+
+    bool Present(CairoRenderer& renderer) {
+        if (!renderer_) return target_ && SDL_UpdateWindowSurface(window_) == 0;
+        cairo_surface_t* surface = renderer.surface();
         const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
         if (w <= 0 || h <= 0) return false;
         if (!texture_ || w != texW_ || h != texH_) {
@@ -134,10 +198,35 @@ public:
     }
 
 private:
+    // 32-bit pixels with red, green and blue where Cairo keeps them (the
+    // fourth byte is the window system's to ignore).
+    static bool IsArgb32(const SDL_Surface* s) {
+        const SDL_PixelFormat* f = s->format;
+        return f && f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u &&
+               f->Bmask == 0x000000FFu;
+    }
+    // The framebuffer route, when the framebuffer is there, laid out as Cairo
+    // draws and as large as the drawable (on HiDPI it is not: a renderer
+    // then draws every pixel).
+    bool FramebufferFits() {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        if (ww != pw || wh != ph) return false;
+        SDL_Surface* fb = SDL_GetWindowSurface(window_);
+        if (!fb || !fb->pixels || !IsArgb32(fb)) return false;
+        name_ = "window framebuffer";
+        return true;
+    }
+
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
+    SDL_Renderer* renderer_ = nullptr;  // null on the framebuffer route
     SDL_Texture* texture_ = nullptr;
     int texW_ = 0, texH_ = 0;
+    bool vsync_ = false;
+    std::string name_;
+    const void* target_ = nullptr;  // the framebuffer pixels the renderer draws into
+    bool warned_ = false;
 };
 
 // Where the keyboard's finger goes for a column: the pad of that column on
@@ -248,22 +337,21 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
     }
     SDL_SetWindowMinimumSize(window, 90, 160);
     phases.Mark("window");
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer) {
-        std::fprintf(stderr, "citybricks: cannot draw in the window (SDL: %s)\n", SDL_GetError());
+    auto screenOwner = std::make_unique<Screen>(window);
+    std::string screenError;
+    if (!screenOwner->Open(screenError)) {
+        std::fprintf(stderr, "citybricks: cannot draw in the window (SDL: %s)\n", screenError.c_str());
+        screenOwner.reset();
         SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdlRenderer, &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    const bool vsync = screenOwner->vsync();
     phases.Mark("renderer");
 
     int exitCode = 0;
     {
-        Screen screen(window, sdlRenderer);
+        Screen& screen = *screenOwner;
         int pixW = 0, pixH = 0;
         screen.PixelSize(pixW, pixH);
 
@@ -297,6 +385,10 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
 
         CairoRenderer renderer(pixW, pixH, assets.sprites, &log);
         renderer.SetDefaultFamilies(FamiliesFor(opt.language));
+        if (screen.Target(renderer)) {
+            pixW = renderer.width();
+            pixH = renderer.height();
+        }
         PointerFeed feed;
         DrawList list;
 
@@ -321,9 +413,10 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
             while (SDL_PollEvent(&e)) Feed(feed, screen, e, running);
             if (!running) break;
 
-            screen.PixelSize(pixW, pixH);
-            if (pixW != renderer.width() || pixH != renderer.height()) {
-                renderer.Resize(pixW, pixH);
+            const bool canDraw = screen.Target(renderer);
+            if (canDraw && (renderer.width() != pixW || renderer.height() != pixH)) {
+                pixW = renderer.width();
+                pixH = renderer.height();
                 app.ctx().SetScreenSize(pixW, pixH);
             }
 
@@ -347,6 +440,15 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
                 continue;
             }
 
+            if (!canDraw) {
+                if (shotMode) {
+                    exitCode = 1;
+                    break;
+                }
+                SDL_Delay(16);
+                if (opt.frames >= 0 && frames >= opt.frames) break;
+                continue;
+            }
             const auto buildStart = SteadyClock::now();
             app.ctx().BuildDrawList(list);
             const auto drawStart = SteadyClock::now();
@@ -364,7 +466,7 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
                 break;
             }
             if (firstFrameMs < 0) phases.Mark("first draw");
-            screen.Present(renderer.surface());
+            screen.Present(renderer);
             if (firstFrameMs < 0) {
                 phases.Mark("first present");
                 firstFrameMs = MsSince(startedAt);
@@ -387,13 +489,13 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
                          "%.0f ms after the process started\n"
                          "citybricks: start-up, ms after main(): %s\n"
                          "citybricks: %ld frames; a frame's draw list took %.2f ms to build and %.2f ms to draw "
-                         "on average (%.2f ms at worst) at %dx%d; SDL renderer %s%s\n",
+                         "on average (%.2f ms at worst) at %dx%d; shown through the %s\n",
                          beforeMain, firstFrameMs < 0 ? -1.0 : beforeMain + firstFrameMs, phases.text.c_str(), frames, frames > 0 ? buildMsTotal / frames : 0.0,
                          frames > 0 ? drawMsTotal / frames : 0.0, drawMsWorst,
-                         renderer.width(), renderer.height(), info.name ? info.name : "?", vsync ? " with vsync" : "");
+                         renderer.width(), renderer.height(), screen.name().c_str());
         }
     }
-    SDL_DestroyRenderer(sdlRenderer);
+    screenOwner.reset();
     SDL_DestroyWindow(window);
     SDL_Quit();
     return exitCode;
