@@ -56,9 +56,7 @@ TEST_P(IgnoredTouch, ChangesNothingButTheBoardSnapshotOfAReleaseOnThePad) {
     s.cells = ParseCells(kBoard);
     s.hand = "64";
     s.slots = {"2", "4", "8", "16"};
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     // The pad geometry the cases rely on.
     ASSERT_EQ(g.ctx().RaycastPoint(g.ctx().ScreenToWorld(Outside(g))), nullptr);
     ASSERT_TRUE(g.ctx().IsPointerOverUI(OverInterface(g)));
@@ -154,9 +152,7 @@ TEST(TouchWhileBricksMove, IsIgnoredUntilTheNextBrickIsInHand) {
     s.hand = "4";
     s.slots = {"32", "64", "32", "64"};
     s.lastColumn = 3;
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     g.Drop(3);
     const size_t snapshots = g.manager().i_BrickMatrixListList.size();
     // Drops asked for on every pad, every few frames, until the chain is over.
@@ -180,9 +176,7 @@ TEST(TouchWhileBricksMove, ADropTheMomentTheBrickArrivesStaysFencedUntilItLands)
     s.cells = ParseCells("0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/2 4 0 8 16/4 8 0 2 4/2 4 0 8 16");
     s.hand = "32";
     s.slots = {"64", "32", "64", "32"};
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     g.Drop(2);
     // The next brick arrives; it is dropped in the very next frames.
     ASSERT_GT(g.RunUntil([&] { return !g.manager().b_loadedNewBrick; }), 0);

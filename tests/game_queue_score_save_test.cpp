@@ -293,9 +293,7 @@ TEST(Score, TheComboRecordKeepsTheLongestChain) {
     s.hand = "16";
     s.slots = {"2", "32", "64", "64"};
     s.lastColumn = 4;
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     EXPECT_FALSE(g.StoredValue(CDefine::ACHIEVEMENT_COMBO_KEY).has_value());
     const int columns[] = {4, 2, 4};
     const int records[] = {1, 3, 3};

@@ -30,9 +30,7 @@ TEST_P(Landing, ABrickLandsInTheLowestEmptyCellOfItsColumn) {
     s.cells = ParseCells(tc.board);
     s.hand = "64";
     s.slots = {"2", "4", "8", "16"};
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     const Cells before = g.Values();
     const size_t snapshots = g.manager().i_BrickMatrixListList.size();
 
@@ -204,9 +202,7 @@ TEST(Falls, BricksOnTheEmptiedCellsFallTogetherAndEachIsScannedWhereItLands) {
     s.hand = "4";
     s.slots = {"2", "2", "2", "2"};
     s.lastColumn = 1;
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     g.Drop(1);
     ASSERT_GT(g.RunUntil([&] { return g.Values()[26] == 16; }), 0);
     // The completion frame: both emptied cells are 0, and every brick above them has started to fall.
@@ -254,9 +250,7 @@ TEST(ItemActions, ARemovedBrickLeavesAtOnceAndTheBricksAboveFall0_3sLater) {
     Game g;
     SavedGame s;
     s.cells = ParseCells("0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 32 0 0 0/0 8 0 0 0/4 2 4 0 0");
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     BrickManager* removed = g.BrickAt(26);
     GameObject* removedObj = removed->gameObject();
     const Score score = g.score().myCurrentScore;
@@ -285,9 +279,7 @@ TEST(ItemActions, AnUpgraded64Beside128Merges0_4sLater) {
     Game g;
     SavedGame s;
     s.cells = ParseCells("0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 64 128 0 0");
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     BrickManager* up = g.BrickAt(26);
     up->UpgradeBrickWithIndex();
     EXPECT_EQ(g.Values()[26], 128);
@@ -333,9 +325,7 @@ TEST_P(Chain, EachMergeOfADropCountsOneMoreComboAndScoresValueTimesCombo) {
     s.cells = ParseCells(tc.board);
     s.hand = tc.hand;
     s.lastColumn = tc.column;
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     const size_t seen = EventsStartingWith(g, "service achieve combo").size();
     std::vector<std::string> comboTexts;
     g.Drop(tc.column);
@@ -397,9 +387,7 @@ TEST(GameOver, ALandingThatFillsRowOneAndMergesNothingEndsTheGame) {
     s.cells = ParseCells(kAlmostFull);
     s.hand = "8";
     s.lastColumn = 4;
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     ASSERT_FALSE(g.Over());
     g.Drop(4);
     ASSERT_TRUE(g.Settle());
@@ -430,9 +418,7 @@ TEST(GameOver, AFillingBrickThatMergesDoesNotEndTheGame) {
     s.cells = ParseCells(kAlmostFull);
     s.hand = "4";
     s.lastColumn = 4;
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     g.Drop(4);
     ASSERT_TRUE(g.Settle());
     EXPECT_FALSE(g.Over());
@@ -451,9 +437,7 @@ TEST(GameOver, FillingRowOneWhileAnotherCellOfItIsEmptyGoesOn) {
     s.cells = ParseCells("0 0 0 0 0/2 4 2 0 0/4 2 4 2 4/2 4 2 4 2/4 2 4 2 4/2 4 2 4 2");
     s.hand = "8";
     s.lastColumn = 4;
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     g.Drop(4);
     ASSERT_TRUE(g.Settle());
     EXPECT_FALSE(g.Over());

@@ -36,9 +36,7 @@ TEST_P(MergeTiming, DropPauseValueChangeCompletionAndNextBrickComeOnTime) {
     s.hand = "4";
     s.slots = {"64", "32", "64", "32"};
     s.lastColumn = tc.column;
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
 
     InGameManager& m = g.manager();
     const float dy = std::fabs(m.CellPosition(tc.landing).y - m.newBrick->position().y);
@@ -94,9 +92,7 @@ TEST(FallTiming, AStackFallsOneCellIn0_2sAfterA0_012sWaitEasedAsAWhole) {
     s.hand = "4";
     s.slots = {"2", "2", "2", "2"};
     s.lastColumn = 1;
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     g.Drop(1);
     ASSERT_GT(g.RunUntil([&] { return g.Values()[26] == 16; }), 0);
     const double started = g.Now();
@@ -112,9 +108,7 @@ TEST(EffectTiming, SparksTheBurstAndTheRingsGoBackToThePoolOnTime) {
     SavedGame s;
     s.cells = ParseCells("0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 4 0 0");
     s.hand = "4";
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     g.Drop(2);
     CObjectPoolingManager& pool = g.pool();
     ASSERT_GT(g.RunUntil([&] { return g.Values()[22] != 0; }), 0);
@@ -148,9 +142,7 @@ TEST(PopupPause, AnOpenPopupHoldsAMergeInPlaceAndItFinishesAfterTheClose) {
     SavedGame s;
     s.cells = ParseCells("0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 4 0 0");
     s.hand = "4";
-    g.LayIn(s);
-    g.Boot();
-    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(g.Open(s));
     g.Drop(2);
     ASSERT_GT(g.RunUntil([&] { return g.Values()[22] != 0; }), 0);
     const double landed = g.Now();
