@@ -26,14 +26,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
 
 // A folder of stand-in sprites, removed at exit.
 class SpriteFolder {
@@ -47,7 +39,7 @@ public:
         for (int i = 0; i < 8; ++i) {
             const auto& c = bricks[i];
             Paint("brick_" + std::to_string(i), 192, 192, [&](cairo_t* cr) {
-                RoundRect(cr, 6, 6, 180, 180, 28);
+                RoundedRectPath(cr, 6, 6, 180, 180, 28);
                 cairo_set_source_rgb(cr, c[0], c[1], c[2]);
                 cairo_fill_preserve(cr);
                 cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
@@ -64,7 +56,7 @@ public:
             cairo_pattern_destroy(sky);
         });
         Paint("board", 1000, 1200, [](cairo_t* cr) {
-            RoundRect(cr, 0, 0, 1000, 1200, 40);
+            RoundedRectPath(cr, 0, 0, 1000, 1200, 40);
             cairo_set_source_rgba(cr, 0.15, 0.18, 0.3, 0.85);
             cairo_fill(cr);
         });
@@ -88,7 +80,7 @@ public:
             cairo_stroke(cr);
         });
         Paint("pad", 192, 220, [](cairo_t* cr) {
-            RoundRect(cr, 4, 4, 184, 212, 24);
+            RoundedRectPath(cr, 4, 4, 184, 212, 24);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
             cairo_fill(cr);
         });
@@ -98,7 +90,7 @@ public:
             cairo_fill(cr);
         });
         Paint("button", 480, 140, [](cairo_t* cr) {
-            RoundRect(cr, 0, 0, 480, 140, 60);
+            RoundedRectPath(cr, 0, 0, 480, 140, 60);
             cairo_set_source_rgb(cr, 0.35, 0.75, 0.4);
             cairo_fill(cr);
         });
@@ -121,41 +113,8 @@ private:
     std::string dir_;
 };
 
-DrawItem Sprite(const std::string& name, float x, float y, float w, float h, Color c = Color::White()) {
-    DrawItem d;
-    d.kind = DrawItem::Kind::Sprite;
-    d.sprite = name;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = h;
-    d.color = c;
-    return d;
-}
 DrawItem Text(const std::string& text, float x, float y, float w, float size, Color c, Color outline = {0, 0, 0, 0}) {
-    DrawItem d;
-    d.kind = DrawItem::Kind::Text;
-    d.text = text;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = size * 1.4f;
-    d.fontSize = size;
-    d.bold = true;
-    d.color = c;
-    d.outline = outline;
-    return d;
-}
-DrawItem Rect(float x, float y, float w, float h, Color c, float radius) {
-    DrawItem d;
-    d.kind = DrawItem::Kind::Rect;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = h;
-    d.color = c;
-    d.radius = radius;
-    return d;
+    return DrawItem::Label(text, x, y, w, size, c, true, outline);
 }
 
 // Frame `f` of the busy scene: what moves changes from frame to frame.
@@ -163,14 +122,14 @@ DrawList BusyFrame(int f) {
     DrawList l;
     l.clear = {0.1f, 0.1f, 0.12f, 1};
     auto& items = l.items;
-    items.push_back(Sprite("bg", 540, 960, 1080, 1920));
-    items.push_back(Sprite("board", 540, 1000, 1000, 1200));
+    items.push_back(DrawItem::Sprite("bg", 540, 960, 1080, 1920));
+    items.push_back(DrawItem::Sprite("board", 540, 1000, 1000, 1200));
     // A full board: 5 columns by 6 rows of bricks with their numbers.
     for (int row = 0; row < 6; ++row) {
         for (int col = 0; col < 5; ++col) {
             const int kind = (row * 5 + col) % 8;
             const float x = 140 + col * 200.0f, y = 500 + row * 200.0f;
-            items.push_back(Sprite("brick_" + std::to_string(kind), x, y, 190, 190));
+            items.push_back(DrawItem::Sprite("brick_" + std::to_string(kind), x, y, 190, 190));
             items.push_back(Text(std::to_string(2 << kind), x, y, 180, kind < 4 ? 84 : 64, Color::White(),
                                  {0.1f, 0.1f, 0.2f, 0.6f}));
         }
@@ -182,14 +141,14 @@ DrawList BusyFrame(int f) {
         for (int p = 0; p < 12; ++p) {
             const float a = static_cast<float>(p) / 12 * 6.283f + m;
             const float dist = 40 + 220 * age;
-            DrawItem d = Sprite("particle", cx + std::cos(a) * dist, cy + std::sin(a) * dist, 36 - 20 * age, 36 - 20 * age,
+            DrawItem d = DrawItem::Sprite("particle", cx + std::cos(a) * dist, cy + std::sin(a) * dist, 36 - 20 * age, 36 - 20 * age,
                                 {1, 0.8f - 0.1f * m, 0.3f + 0.1f * p / 12, 1 - age});
             d.rotation = 90 * age + p * 30;
             items.push_back(d);
         }
-        DrawItem ring = Sprite("ring", cx, cy, 200 + 200 * age, 200 + 200 * age, {1, 1, 0.8f, 1 - age});
+        DrawItem ring = DrawItem::Sprite("ring", cx, cy, 200 + 200 * age, 200 + 200 * age, {1, 1, 0.8f, 1 - age});
         items.push_back(ring);
-        items.push_back(Sprite("spark", cx, cy, 260, 260, {1, 0.9f, 0.6f, 0.8f * (1 - age)}));
+        items.push_back(DrawItem::Sprite("spark", cx, cy, 260, 260, {1, 0.9f, 0.6f, 0.8f * (1 - age)}));
     }
     // Trails behind three falling bricks.
     for (int t = 0; t < 3; ++t) {
@@ -205,32 +164,32 @@ DrawList BusyFrame(int f) {
     }
     // The interface: top panel, score, best, progress, next bricks, pads,
     // item buttons with their counts.
-    items.push_back(Rect(540, 90, 1080, 180, {0.1f, 0.12f, 0.2f, 0.85f}, 0));
+    items.push_back(DrawItem::Rect(540, 90, 1080, 180, {0.1f, 0.12f, 0.2f, 0.85f}, 0));
     items.push_back(Text("SCORE", 540, 50, 300, 36, {0.8f, 0.8f, 0.9f, 1}));
     items.push_back(Text(std::to_string(123450 + f * 10), 540, 110, 400, 72, Color::White()));
     items.push_back(Text("Seoul", 120, 70, 220, 48, Color::White()));
     items.push_back(Text("Korea", 120, 125, 220, 32, {0.8f, 0.8f, 0.9f, 1}));
-    items.push_back(Sprite("icon", 880, 60, 60, 60));
+    items.push_back(DrawItem::Sprite("icon", 880, 60, 60, 60));
     items.push_back(Text("2048", 930, 110, 160, 40, {1, 0.85f, 0.3f, 1}));
-    DrawItem bar = Rect(540, 230, 700, 36, {0.2f, 0.25f, 0.4f, 1}, 18);
+    DrawItem bar = DrawItem::Rect(540, 230, 700, 36, {0.2f, 0.25f, 0.4f, 1}, 18);
     items.push_back(bar);
     bar.color = {0.4f, 0.8f, 0.5f, 1};
     bar.fill = 0.3f + 0.001f * (f % 100);
     items.push_back(bar);
-    items.push_back(Sprite("icon", 960, 230, 100, 100));
+    items.push_back(DrawItem::Sprite("icon", 960, 230, 100, 100));
     for (int i = 0; i < 4; ++i) {
-        items.push_back(Sprite("brick_" + std::to_string(i), 290 + i * 175.0f, 370, i == 0 ? 150 : 120, i == 0 ? 150 : 120));
+        items.push_back(DrawItem::Sprite("brick_" + std::to_string(i), 290 + i * 175.0f, 370, i == 0 ? 150 : 120, i == 0 ? 150 : 120));
         items.push_back(Text(std::to_string(2 << i), 290 + i * 175.0f, 370, 120, 60, Color::White()));
     }
     items.push_back(Text("NEXT", 100, 370, 160, 40, Color::White()));
-    for (int c = 0; c < 5; ++c) items.push_back(Sprite("pad", 140 + c * 200.0f, 1680, 180, 120, Color::White(0.8f)));
+    for (int c = 0; c < 5; ++c) items.push_back(DrawItem::Sprite("pad", 140 + c * 200.0f, 1680, 180, 120, Color::White(0.8f)));
     for (int b = 0; b < 4; ++b) {
         const float x = 200 + b * 225.0f;
-        items.push_back(Sprite("icon", x, 1820, 150, 150));
-        items.push_back(Rect(x + 50, 1860, 56, 56, {0.9f, 0.2f, 0.2f, 1}, 28));
+        items.push_back(DrawItem::Sprite("icon", x, 1820, 150, 150));
+        items.push_back(DrawItem::Rect(x + 50, 1860, 56, 56, {0.9f, 0.2f, 0.2f, 1}, 28));
         items.push_back(Text(std::to_string(b), x + 50, 1860, 56, 36, Color::White()));
     }
-    items.push_back(Sprite("button", 540, 1500, 480, 140, Color::White(0.0f)));  // faded out
+    items.push_back(DrawItem::Sprite("button", 540, 1500, 480, 140, Color::White(0.0f)));  // faded out
     return l;
 }
 

@@ -29,6 +29,45 @@ struct DrawItem {
     // Trail: points from tail to head and their widths
     std::vector<Vec2> points;
     std::vector<float> widths;
+
+    // Items built by hand (tests, benchmarks, tools).
+    static DrawItem Sprite(std::string name, float x, float y, float w, float h, Color c = Color::White()) {
+        DrawItem d;
+        d.kind = Kind::Sprite;
+        d.sprite = std::move(name);
+        d.x = x, d.y = y, d.w = w, d.h = h;
+        d.color = c;
+        return d;
+    }
+    static DrawItem Rect(float x, float y, float w, float h, Color c, float radius = 0) {
+        DrawItem d;
+        d.kind = Kind::Rect;
+        d.x = x, d.y = y, d.w = w, d.h = h;
+        d.color = c;
+        d.radius = radius;
+        return d;
+    }
+    // A line of text centred at x, y in a box `w` wide and 1.4 sizes high.
+    static DrawItem Label(std::string text, float x, float y, float w, float size, Color c = Color::White(),
+                          bool bold = false, Color outline = {0, 0, 0, 0}) {
+        DrawItem d;
+        d.kind = Kind::Text;
+        d.text = std::move(text);
+        d.x = x, d.y = y, d.w = w, d.h = size * 1.4f;
+        d.fontSize = size;
+        d.color = c;
+        d.bold = bold;
+        d.outline = outline;
+        return d;
+    }
+    static DrawItem Trail(std::vector<Vec2> points, std::vector<float> widths, Color c) {
+        DrawItem d;
+        d.kind = Kind::Trail;
+        d.points = std::move(points);
+        d.widths = std::move(widths);
+        d.color = c;
+        return d;
+    }
 };
 
 struct DrawList {

@@ -81,47 +81,6 @@ Blob FindAll(cairo_surface_t* s, const std::function<bool(Px)>& pick) {
     return Find(s, 0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), pick);
 }
 
-DrawItem SpriteItem(const std::string& name, float x, float y, float w, float h) {
-    DrawItem d;
-    d.kind = DrawItem::Kind::Sprite;
-    d.sprite = name;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = h;
-    return d;
-}
-DrawItem RectItem(float x, float y, float w, float h, Color c, float radius = 0) {
-    DrawItem d;
-    d.kind = DrawItem::Kind::Rect;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = h;
-    d.color = c;
-    d.radius = radius;
-    return d;
-}
-DrawItem TextItem(const std::string& text, float x, float y, float w, float size, Color c = Color::White()) {
-    DrawItem d;
-    d.kind = DrawItem::Kind::Text;
-    d.text = text;
-    d.x = x;
-    d.y = y;
-    d.w = w;
-    d.h = size * 1.4f;
-    d.fontSize = size;
-    d.color = c;
-    return d;
-}
-DrawItem TrailItem(std::vector<Vec2> points, std::vector<float> widths, Color c) {
-    DrawItem d;
-    d.kind = DrawItem::Kind::Trail;
-    d.points = std::move(points);
-    d.widths = std::move(widths);
-    d.color = c;
-    return d;
-}
 DrawList ListOf(std::vector<DrawItem> items, Color clear = {0, 0, 0, 1}) {
     DrawList l;
     l.clear = clear;
@@ -212,51 +171,51 @@ TEST_F(RenderTest, ItemsShowTheirColoursWhereTheyAre) {
     const Px red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255}, black{0, 0, 0};
     // At 1080x1920 a design pixel is a surface pixel.
     const std::vector<ItemCase> cases = {
-        {"sprite as drawn", SpriteItem("red", 540, 960, 200, 200), kBlack,
+        {"sprite as drawn", DrawItem::Sprite("red", 540, 960, 200, 200), kBlack,
          {{540, 960, red}, {445, 960, red}, {650, 960, black}, {540, 1070, black}}},
-        {"white sprite takes the tint", With(SpriteItem("white", 540, 960, 100, 100), [](DrawItem& d) { d.color = kGreen; }),
+        {"white sprite takes the tint", With(DrawItem::Sprite("white", 540, 960, 100, 100), [](DrawItem& d) { d.color = kGreen; }),
          kBlack, {{540, 960, green}}},
         {"coloured sprite multiplied by the tint",
-         With(SpriteItem("red", 540, 960, 100, 100), [](DrawItem& d) { d.color = {0.5f, 1, 1}; }), kBlack,
+         With(DrawItem::Sprite("red", 540, 960, 100, 100), [](DrawItem& d) { d.color = {0.5f, 1, 1}; }), kBlack,
          {{540, 960, {128, 0, 0}}}},
         {"alpha blends over what is below",
-         With(SpriteItem("red", 540, 960, 100, 100), [](DrawItem& d) { d.color = {1, 1, 1, 0.5f}; }), kBlue,
+         With(DrawItem::Sprite("red", 540, 960, 100, 100), [](DrawItem& d) { d.color = {1, 1, 1, 0.5f}; }), kBlue,
          {{540, 960, {128, 0, 128}}}},
-        {"see-through coloured sprite", SpriteItem("ghost", 540, 960, 100, 100), kBlue, {{540, 960, {128, 0, 127}}}},
+        {"see-through coloured sprite", DrawItem::Sprite("ghost", 540, 960, 100, 100), kBlue, {{540, 960, {128, 0, 127}}}},
         {"see-through coloured sprite tinted and faded",
-         With(SpriteItem("ghost", 540, 960, 100, 100), [](DrawItem& d) { d.color = {0.5f, 1, 1, 0.5f}; }), kBlack,
+         With(DrawItem::Sprite("ghost", 540, 960, 100, 100), [](DrawItem& d) { d.color = {0.5f, 1, 1, 0.5f}; }), kBlack,
          {{540, 960, {32, 0, 0}}}},
         {"half-covered white sprite tinted",
-         With(SpriteItem("glow", 540, 960, 100, 100), [](DrawItem& d) { d.color = kBlue; }), kBlack,
+         With(DrawItem::Sprite("glow", 540, 960, 100, 100), [](DrawItem& d) { d.color = kBlue; }), kBlack,
          {{540, 960, {0, 0, 128}}}},
-        {"stretched to its box", SpriteItem("red", 540, 960, 300, 40), kBlack,
+        {"stretched to its box", DrawItem::Sprite("red", 540, 960, 300, 40), kBlack,
          {{680, 960, red}, {400, 960, red}, {700, 960, black}, {540, 990, black}}},
-        {"fill shows the left part", With(SpriteItem("halves", 540, 960, 200, 100), [](DrawItem& d) { d.fill = 0.25f; }),
+        {"fill shows the left part", With(DrawItem::Sprite("halves", 540, 960, 200, 100), [](DrawItem& d) { d.fill = 0.25f; }),
          kBlack, {{450, 960, red}, {485, 960, red}, {500, 960, black}, {600, 960, black}}},
-        {"turned half round", With(SpriteItem("halves", 540, 960, 200, 100), [](DrawItem& d) { d.rotation = 180; }),
+        {"turned half round", With(DrawItem::Sprite("halves", 540, 960, 200, 100), [](DrawItem& d) { d.rotation = 180; }),
          kBlack, {{480, 960, blue}, {600, 960, red}}},
-        {"turned clockwise", With(SpriteItem("halves", 540, 960, 200, 200), [](DrawItem& d) { d.rotation = 90; }),
+        {"turned clockwise", With(DrawItem::Sprite("halves", 540, 960, 200, 200), [](DrawItem& d) { d.rotation = 90; }),
          kBlack, {{540, 900, red}, {540, 1020, blue}}},
-        {"fill clips before turning", With(SpriteItem("halves", 540, 960, 200, 200),
+        {"fill clips before turning", With(DrawItem::Sprite("halves", 540, 960, 200, 200),
                                            [](DrawItem& d) {
                                                d.rotation = 90;
                                                d.fill = 0.5f;
                                            }),
          kBlack, {{540, 900, red}, {540, 1020, black}}},
-        {"large sprite drawn small keeps its layout", SpriteItem("quarters", 100, 100, 40, 40), kBlack,
+        {"large sprite drawn small keeps its layout", DrawItem::Sprite("quarters", 100, 100, 40, 40), kBlack,
          {{90, 90, red}, {110, 90, green}, {90, 110, blue}, {110, 110, white}, {125, 100, black}}},
         {"large sprite drawn small and turned",
-         With(SpriteItem("quarters", 100, 100, 40, 40), [](DrawItem& d) { d.rotation = 90; }), kBlack,
+         With(DrawItem::Sprite("quarters", 100, 100, 40, 40), [](DrawItem& d) { d.rotation = 90; }), kBlack,
          {{110, 90, red}, {110, 110, green}, {90, 90, blue}, {90, 110, white}}},
-        {"rectangle", RectItem(200, 300, 100, 50, kBlue), kBlack,
+        {"rectangle", DrawItem::Rect(200, 300, 100, 50, kBlue), kBlack,
          {{200, 300, blue}, {152, 278, blue}, {255, 300, black}, {200, 330, black}}},
-        {"rounded rectangle", RectItem(200, 300, 100, 50, kBlue, 25), kBlack,
+        {"rounded rectangle", DrawItem::Rect(200, 300, 100, 50, kBlue, 25), kBlack,
          {{153, 278, black}, {200, 277, blue}, {152, 300, blue}, {246, 322, black}}},
-        {"rectangle filled in part", With(RectItem(200, 300, 100, 50, kBlue), [](DrawItem& d) { d.fill = 0.5f; }), kBlack,
+        {"rectangle filled in part", With(DrawItem::Rect(200, 300, 100, 50, kBlue), [](DrawItem& d) { d.fill = 0.5f; }), kBlack,
          {{170, 300, blue}, {230, 300, black}}},
-        {"rectangle turned", With(RectItem(200, 300, 100, 50, kBlue), [](DrawItem& d) { d.rotation = 90; }), kBlack,
+        {"rectangle turned", With(DrawItem::Rect(200, 300, 100, 50, kBlue), [](DrawItem& d) { d.rotation = 90; }), kBlack,
          {{200, 340, blue}, {240, 300, black}}},
-        {"translucent rectangle", RectItem(200, 300, 100, 50, {1, 1, 1, 0.25f}), kBlack, {{200, 300, {64, 64, 64}}}},
+        {"translucent rectangle", DrawItem::Rect(200, 300, 100, 50, {1, 1, 1, 0.25f}), kBlack, {{200, 300, {64, 64, 64}}}},
     };
     for (const ItemCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,7 +233,7 @@ TEST_F(RenderTest, SpritesDrawnSmallAreNeitherAliasedNorBlurred) {
     CairoRenderer r(1080, 1920, dir_, &log_);
     // Columns finer than a pixel of the result average out to grey instead
     // of beating into bands.
-    r.Draw(ListOf({SpriteItem("stripes", 300, 300, 60, 60), SpriteItem("checks", 700, 700, 60, 60)}));
+    r.Draw(ListOf({DrawItem::Sprite("stripes", 300, 300, 60, 60), DrawItem::Sprite("checks", 700, 700, 60, 60)}));
     int worst = 0;
     for (int y = 280; y < 320; y += 3)
         for (int x = 280; x < 320; ++x) worst = std::max(worst, std::abs(At(r.surface(), x, y).g - 128));
@@ -302,25 +261,25 @@ TEST_F(RenderTest, LargeSpritesInSmallWindowsReadTheirFullSizeAgainWhenNeeded) {
         EXPECT_TRUE(Near(At(r.surface(), cx + d, cy + d), white, 3));
     };
     CairoRenderer r(540, 960, dir_, &log_);  // half size
-    r.Draw(ListOf({SpriteItem("panel", 540, 960, 1200, 1200)}));
+    r.Draw(ListOf({DrawItem::Sprite("panel", 540, 960, 1200, 1200)}));
     quartersAt(r, 270, 480, 100);
     const std::size_t small = r.cacheStats().spriteBytes;
     EXPECT_LT(small, 1200u * 1200 * 4) << "the full size is still held";
 
     // A little past its size it makes do; twice its size it reads the file.
-    r.Draw(ListOf({SpriteItem("panel", 540, 960, 1300, 1300)}));
+    r.Draw(ListOf({DrawItem::Sprite("panel", 540, 960, 1300, 1300)}));
     EXPECT_EQ(r.cacheStats().spriteBytes, small);
     quartersAt(r, 270, 480, 100);
-    r.Draw(ListOf({SpriteItem("panel", 540, 960, 1800, 1800)}));
+    r.Draw(ListOf({DrawItem::Sprite("panel", 540, 960, 1800, 1800)}));
     EXPECT_GT(r.cacheStats().spriteBytes, 1200u * 1200 * 4);
     quartersAt(r, 270, 480, 200);
     EXPECT_TRUE(log_.Warnings().empty());
 
     // The file gone by then: the half size stretched is better than nothing.
     CairoRenderer other(540, 960, dir_, &log_);
-    other.Draw(ListOf({SpriteItem("panel", 540, 960, 1200, 1200)}));
+    other.Draw(ListOf({DrawItem::Sprite("panel", 540, 960, 1200, 1200)}));
     fs::remove(dir_ + "/panel.png");
-    other.Draw(ListOf({SpriteItem("panel", 540, 960, 1800, 1800)}));
+    other.Draw(ListOf({DrawItem::Sprite("panel", 540, 960, 1800, 1800)}));
     quartersAt(other, 270, 480, 200);
 }
 
@@ -329,12 +288,12 @@ TEST_F(RenderTest, SpritesDrawnAtMoreThanHalfTheirSizeKeepNoReducedCopies) {
     // and nothing else (a half-size copy would be a quarter more, unused).
     CairoRenderer r(1080, 1920, dir_, &log_);
     const std::size_t full = 512u * 512 * 4;
-    r.Draw(ListOf({SpriteItem("quarters", 540, 960, 512, 512)}));
+    r.Draw(ListOf({DrawItem::Sprite("quarters", 540, 960, 512, 512)}));
     EXPECT_EQ(r.cacheStats().spriteBytes, full);
-    r.Draw(ListOf({SpriteItem("quarters", 540, 960, 300, 300)}));
+    r.Draw(ListOf({DrawItem::Sprite("quarters", 540, 960, 300, 300)}));
     EXPECT_EQ(r.cacheStats().spriteBytes, full);
     // At half its size or less the reduced copy is made, and drawn from.
-    r.Draw(ListOf({SpriteItem("quarters", 540, 960, 200, 200)}));
+    r.Draw(ListOf({DrawItem::Sprite("quarters", 540, 960, 200, 200)}));
     EXPECT_LT(r.cacheStats().spriteBytes, full * 3 / 2);
     EXPECT_GT(r.cacheStats().spriteBytes, 0u);
     EXPECT_TRUE(Near(At(r.surface(), 500, 920), {255, 0, 0}, 3));
@@ -343,15 +302,15 @@ TEST_F(RenderTest, SpritesDrawnAtMoreThanHalfTheirSizeKeepNoReducedCopies) {
 
 TEST_F(RenderTest, LaterItemsDrawOverEarlierOnes) {
     CairoRenderer r(1080, 1920, dir_, &log_);
-    r.Draw(ListOf({SpriteItem("red", 540, 960, 200, 200), RectItem(540, 960, 50, 50, kGreen)}));
+    r.Draw(ListOf({DrawItem::Sprite("red", 540, 960, 200, 200), DrawItem::Rect(540, 960, 50, 50, kGreen)}));
     EXPECT_TRUE(Near(At(r.surface(), 540, 960), {0, 255, 0}, 0));
     EXPECT_TRUE(Near(At(r.surface(), 600, 960), {255, 0, 0}, 0));
 }
 
 TEST_F(RenderTest, MissingAndBrokenSpritesAreReportedOnceAndDrawNothing) {
     CairoRenderer r(1080, 1920, dir_, &log_);
-    const DrawList list = ListOf({SpriteItem("nope", 200, 200, 100, 100), SpriteItem("nope", 400, 200, 100, 100),
-                                  SpriteItem("broken", 600, 200, 100, 100), SpriteItem("red", 540, 960, 100, 100)});
+    const DrawList list = ListOf({DrawItem::Sprite("nope", 200, 200, 100, 100), DrawItem::Sprite("nope", 400, 200, 100, 100),
+                                  DrawItem::Sprite("broken", 600, 200, 100, 100), DrawItem::Sprite("red", 540, 960, 100, 100)});
     for (int frame = 0; frame < 3; ++frame) r.Draw(list);
     auto mentions = [&](const std::string& word) {
         return std::count_if(log_.Warnings().begin(), log_.Warnings().end(),
@@ -367,8 +326,8 @@ TEST_F(RenderTest, MissingAndBrokenSpritesAreReportedOnceAndDrawNothing) {
 
 TEST_F(RenderTest, RendererWithoutALogKeepsItsOwn) {
     CairoRenderer r(108, 192, dir_);
-    r.Draw(ListOf({SpriteItem("nope", 540, 960, 100, 100)}));
-    r.Draw(ListOf({SpriteItem("nope", 540, 960, 100, 100)}));
+    r.Draw(ListOf({DrawItem::Sprite("nope", 540, 960, 100, 100)}));
+    r.Draw(ListOf({DrawItem::Sprite("nope", 540, 960, 100, 100)}));
     EXPECT_EQ(r.log().Warnings().size(), 1u);
 }
 
@@ -392,7 +351,7 @@ TEST_F(RenderTest, TextInEveryScriptShowsInsideItsBox) {
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
         CairoRenderer r(1080, 1920, dir_, &log_);
-        DrawItem t = TextItem(c.text, 540, 960, 600, 96);
+        DrawItem t = DrawItem::Label(c.text, 540, 960, 600, 96);
         t.font = c.font;
         t.bold = true;
         r.Draw(ListOf({t}));
@@ -410,7 +369,7 @@ TEST_F(RenderTest, TextAlignsWithinItsBoxAndCentresVertically) {
     std::map<int, Blob> byAlign;
     for (int align : {0, 1, 2}) {
         CairoRenderer r(1080, 1920, dir_, &log_);
-        DrawItem t = TextItem("88", 540, 700, 800, 120);
+        DrawItem t = DrawItem::Label("88", 540, 700, 800, 120);
         t.align = align;
         r.Draw(ListOf({t}));
         byAlign[align] = FindAll(r.surface(), Lit);
@@ -430,7 +389,7 @@ TEST_F(RenderTest, TextWithoutABoxHangsFromItsAnchor) {
     // right aligned ends there.
     for (int align : {0, 2}) {
         CairoRenderer r(1080, 1920, dir_, &log_);
-        DrawItem t = TextItem("City", 540, 960, 0, 80);
+        DrawItem t = DrawItem::Label("City", 540, 960, 0, 80);
         t.align = align;
         r.Draw(ListOf({t}));
         const Blob left = Find(r.surface(), 0, 0, 540, 1920, Lit), right = Find(r.surface(), 540, 0, 1080, 1920, Lit);
@@ -443,7 +402,7 @@ TEST_F(RenderTest, TextWithoutABoxHangsFromItsAnchor) {
 TEST_F(RenderTest, TextOutlineAndAlpha) {
     auto reddish = [](Px p) { return p.r > 150 && p.g < 80 && p.b < 80; };
     CairoRenderer r(1080, 1920, dir_, &log_);
-    DrawItem t = TextItem("CITY", 540, 960, 800, 120);
+    DrawItem t = DrawItem::Label("CITY", 540, 960, 800, 120);
     r.Draw(ListOf({t}));
     EXPECT_EQ(FindAll(r.surface(), reddish).count, 0);
 
@@ -466,7 +425,7 @@ TEST_F(RenderTest, TextOutlineAndAlpha) {
 
 TEST_F(RenderTest, TextFollowsTheScaleAfterResize) {
     CairoRenderer r(1080, 1920, dir_, &log_);
-    const DrawList list = ListOf({TextItem("Score", 540, 960, 900, 100)});
+    const DrawList list = ListOf({DrawItem::Label("Score", 540, 960, 900, 100)});
     r.Draw(list);
     const Blob big = FindAll(r.surface(), Lit);
     r.Resize(540, 960);
@@ -481,7 +440,7 @@ TEST_F(RenderTest, TextFollowsTheScaleAfterResize) {
 
 TEST_F(RenderTest, RepeatedTextIsDrawnFromOnePicture) {
     CairoRenderer r(540, 960, dir_, &log_);
-    const DrawList same = ListOf({TextItem("2048", 300, 300, 200, 60), TextItem("2048", 600, 600, 200, 60)});
+    const DrawList same = ListOf({DrawItem::Label("2048", 300, 300, 200, 60), DrawItem::Label("2048", 600, 600, 200, 60)});
     r.Draw(same);
     const unsigned char* data = cairo_image_surface_get_data(r.surface());
     const std::vector<unsigned char> before(data, data + cairo_image_surface_get_stride(r.surface()) * 960);
@@ -496,9 +455,9 @@ TEST_F(RenderTest, CachesStayBoundedWhenEveryFrameIsNew) {
     // makes a new text picture and a new tinted copy.
     CairoRenderer r(540, 960, dir_, &log_);
     for (int frame = 0; frame < 600; ++frame) {
-        DrawItem tinted = SpriteItem("red", 540, 960, 100, 100);
+        DrawItem tinted = DrawItem::Sprite("red", 540, 960, 100, 100);
         tinted.color = {1, (frame % 256) / 255.0f, ((frame / 256) % 256) / 255.0f};
-        r.Draw(ListOf({TextItem(std::to_string(frame), 540, 300, 400, 80), tinted}));
+        r.Draw(ListOf({DrawItem::Label(std::to_string(frame), 540, 300, 400, 80), tinted}));
     }
     const auto stats = r.cacheStats();
     EXPECT_LT(stats.textImages, 200u);
@@ -514,9 +473,9 @@ TEST_F(RenderTest, TrailIsATaperedTubeThatCoversOnce) {
     r.Draw(ListOf({
         // Doubling back on itself, the runs closer than their width: the
         // overlap must not be brighter.
-        TrailItem({{300, 600}, {700, 600}, {700, 660}, {300, 660}}, {80, 80, 80, 80}, halfWhite),
+        DrawItem::Trail({{300, 600}, {700, 600}, {700, 660}, {300, 660}}, {80, 80, 80, 80}, halfWhite),
         // From a point to 100 wide.
-        TrailItem({{200, 1500}, {500, 1500}, {800, 1500}}, {0, 50, 100}, halfWhite),
+        DrawItem::Trail({{200, 1500}, {500, 1500}, {800, 1500}}, {0, 50, 100}, halfWhite),
     }));
     const Px half{128, 128, 128};
     EXPECT_TRUE(Near(At(r.surface(), 500, 600), half, 3));
@@ -534,11 +493,11 @@ TEST_F(RenderTest, TrailIsATaperedTubeThatCoversOnce) {
 TEST_F(RenderTest, DegenerateTrailsDrawNothing) {
     CairoRenderer r(1080, 1920, dir_, &log_);
     r.Draw(ListOf({
-        TrailItem({{100, 100}}, {50}, Color::White()),
-        TrailItem({{100, 100}, {100, 100}, {100, 100}}, {0, 0, 0}, Color::White()),
-        TrailItem({{100, 100}, {300, 100}}, {40}, Color::White()),  // fewer widths than points
+        DrawItem::Trail({{100, 100}}, {50}, Color::White()),
+        DrawItem::Trail({{100, 100}, {100, 100}, {100, 100}}, {0, 0, 0}, Color::White()),
+        DrawItem::Trail({{100, 100}, {300, 100}}, {40}, Color::White()),  // fewer widths than points
         // Only the finite end can show: a disc 40 across at most.
-        TrailItem({{NAN, 500}, {300, 500}}, {40, 40}, Color::White()),
+        DrawItem::Trail({{NAN, 500}, {300, 500}}, {40, 40}, Color::White()),
     }));
     EXPECT_EQ(Find(r.surface(), 0, 0, 1080, 400, Lit).count, 0);
     EXPECT_LT(FindAll(r.surface(), Lit).count, 1400);
@@ -569,8 +528,8 @@ TEST_F(RenderTest, LetterboxPutsDesignPointsWhereTheContextSaysTheyAre) {
         CairoRenderer r(w, h, dir_, &log_);
         for (Vec2 p : points) {
             // A green mark, and blue bands spilling past the left and top edges.
-            r.Draw(ListOf({RectItem(-50, 960, 120, 4000, kBlue), RectItem(540, -50, 4000, 120, kBlue),
-                           RectItem(p.x, p.y, 60, 60, kGreen)},
+            r.Draw(ListOf({DrawItem::Rect(-50, 960, 120, 4000, kBlue), DrawItem::Rect(540, -50, 4000, 120, kBlue),
+                           DrawItem::Rect(p.x, p.y, 60, 60, kGreen)},
                           clear));
             const Vec2 where = ctx.DesignToScreen(p);
             const int reach = static_cast<int>(60 * lb.scale) + 3;
@@ -600,12 +559,12 @@ TEST_F(RenderTest, LetterboxPutsDesignPointsWhereTheContextSaysTheyAre) {
 
 TEST_F(RenderTest, AnySizeIsSafe) {
     const DrawList busy = ListOf({
-        SpriteItem("quarters", 300, 300, 3000, 3000),
-        SpriteItem("red", 540, 960, 200, 200),
-        SpriteItem("white", 100, 100, 0.001f, 0.001f),
-        TextItem("도시 City 都市", 540, 500, 900, 90),
-        RectItem(540, 1500, 800, 100, kBlue, 40),
-        TrailItem({{100, 1800}, {500, 1700}, {900, 1800}}, {0, 40, 80}, Color::White(0.6f)),
+        DrawItem::Sprite("quarters", 300, 300, 3000, 3000),
+        DrawItem::Sprite("red", 540, 960, 200, 200),
+        DrawItem::Sprite("white", 100, 100, 0.001f, 0.001f),
+        DrawItem::Label("도시 City 都市", 540, 500, 900, 90),
+        DrawItem::Rect(540, 1500, 800, 100, kBlue, 40),
+        DrawItem::Trail({{100, 1800}, {500, 1700}, {900, 1800}}, {0, 40, 80}, Color::White(0.6f)),
     });
     struct SizeCase {
         int w, h;
@@ -644,10 +603,10 @@ TEST_F(RenderTest, DrawsIntoPixelsItIsGiven) {
     std::vector<uint32_t> pixels(static_cast<std::size_t>(stride / 4) * h, junk);
     auto* bytes = reinterpret_cast<unsigned char*>(pixels.data());
     const DrawList busy = ListOf({
-        SpriteItem("quarters", 540, 700, 600, 600),
-        With(SpriteItem("red", 300, 300, 200, 200), [](DrawItem& d) { d.rotation = 30; }),
-        TextItem("도시 City", 540, 1500, 900, 90),
-        RectItem(540, 1750, 800, 100, {0, 0, 1, 0.5f}, 40),
+        DrawItem::Sprite("quarters", 540, 700, 600, 600),
+        With(DrawItem::Sprite("red", 300, 300, 200, 200), [](DrawItem& d) { d.rotation = 30; }),
+        DrawItem::Label("도시 City", 540, 1500, 900, 90),
+        DrawItem::Rect(540, 1750, 800, 100, {0, 0, 1, 0.5f}, 40),
     }, {0.2f, 0.3f, 0.4f, 1});
 
     CairoRenderer own(w, h, dir_, &log_);
@@ -742,7 +701,7 @@ TEST(ReferenceImage, CountsPixelsOffByMoreThanTheTolerance) {
 TEST_F(RenderTest, ReferenceIsWrittenOnRequestAndComparedOtherwise) {
     const std::string ref = dir_ + "/reference/scene.png";
     CairoRenderer r(108, 192, dir_, &log_);
-    r.Draw(ListOf({SpriteItem("red", 540, 960, 400, 400), TextItem("City", 540, 400, 800, 120)}));
+    r.Draw(ListOf({DrawItem::Sprite("red", 540, 960, 400, 400), DrawItem::Label("City", 540, 400, 800, 120)}));
 
     ASSERT_EQ(setenv("CB_UPDATE_REFERENCE", "1", 1), 0);
     EXPECT_EQ(CompareToReference(r.surface(), ref, 0), 0.0);
@@ -751,7 +710,7 @@ TEST_F(RenderTest, ReferenceIsWrittenOnRequestAndComparedOtherwise) {
 
     EXPECT_EQ(CompareToReference(r.surface(), ref, 0), 0.0);
     // A changed scene: the square moved.
-    r.Draw(ListOf({SpriteItem("red", 300, 960, 400, 400), TextItem("City", 540, 400, 800, 120)}));
+    r.Draw(ListOf({DrawItem::Sprite("red", 300, 960, 400, 400), DrawItem::Label("City", 540, 400, 800, 120)}));
     const double off = CompareToReference(r.surface(), ref, 8);
     EXPECT_GT(off, 0.02);
     EXPECT_LT(off, 0.2);

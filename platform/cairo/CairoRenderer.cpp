@@ -183,19 +183,6 @@ SurfacePtr Multiply(cairo_surface_t* src, uint32_t rgb) {
     return out;
 }
 
-void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
-    r = std::min({r, w / 2, h / 2});
-    if (!(r > 0)) {
-        cairo_rectangle(cr, x, y, w, h);
-        return;
-    }
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
 
 template <class T>
 void AppendBytes(std::string& key, const T& v) {
@@ -941,6 +928,20 @@ CairoRenderer::CacheStats CairoRenderer::cacheStats() const {
     s.textImages = impl_->texts.size();
     s.textBytes = impl_->textBytes;
     return s;
+}
+
+void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::min({r, w / 2, h / 2});
+    if (!(r > 0)) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+    cairo_close_path(cr);
 }
 
 }  // namespace cb

@@ -21,6 +21,9 @@ struct Letterbox {
     Vec2 ToSurface(Vec2 design) const { return {design.x * scale + offsetX, design.y * scale + offsetY}; }
 };
 
+// A rounded rectangle as the current path; radius 0 gives a plain one.
+void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
+
 // Draws draw lists into a Cairo image surface (ARGB32, premultiplied) with
 // Pango for text. Sprites are NAME.png files in one folder, read on first use
 // and kept with halved copies for drawing small; upright sprites are drawn
