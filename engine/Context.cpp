@@ -58,20 +58,24 @@ void Context::OnAttach(Behaviour* b) {
     if (b->gameObject()->activeInHierarchy()) WakeTree(b->gameObject());
 }
 
+void Context::Wake(Behaviour* b) {
+    // Awake once, then OnEnable unless Awake switched the object or the behaviour off.
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        b->Awake();
+    }
+    if (b->enabled_ && !b->enabledCalled_ && b->gameObject()->activeInHierarchy()) {
+        b->enabledCalled_ = true;
+        b->OnEnable();
+    }
+}
+
 void Context::WakeTree(GameObject* obj) {
     // Awake and OnEnable for every behaviour of the active part of the tree.
     if (!obj->activeInHierarchy()) return;
     for (size_t i = 0; i < obj->components_.size(); ++i) {
         Behaviour* b = obj->components_[i]->AsBehaviour();
-        if (!b) continue;
-        if (!b->awoken_) {
-            b->awoken_ = true;
-            b->Awake();
-        }
-        if (b->enabled_ && !b->enabledCalled_ && obj->activeInHierarchy()) {
-            b->enabledCalled_ = true;
-            b->OnEnable();
-        }
+        if (b) Wake(b);
     }
     for (size_t i = 0; i < obj->children_.size(); ++i) WakeTree(obj->children_[i].get());
 }
@@ -83,15 +87,7 @@ void Context::EndBuild() {
     list.swap(toWake_);
     for (Behaviour* b : list) {
         GameObject* o = b->gameObject();
-        if (o->pendingDestroy_ || !o->activeInHierarchy()) continue;
-        if (!b->awoken_) {
-            b->awoken_ = true;
-            b->Awake();
-        }
-        if (b->enabled_ && !b->enabledCalled_ && o->activeInHierarchy()) {
-            b->enabledCalled_ = true;
-            b->OnEnable();
-        }
+        if (!o->pendingDestroy_ && o->activeInHierarchy()) Wake(b);
     }
 }
 

@@ -189,6 +189,7 @@ private:
 
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
+    void Wake(Behaviour* b);
     void WakeTree(GameObject* obj);
     void RunStarts();
     void DispatchPointer();
