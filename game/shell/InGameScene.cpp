@@ -13,6 +13,7 @@
 #include "game/play/TouchPadManager.h"
 #include "game/play/UIManager.h"
 #include "game/progression/StageDataManager.h"
+#include "game/shell/SceneBuilder.h"
 #include "game/shell/Scenes.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -27,48 +28,6 @@ constexpr float kBrickSize = 0.94f;
 float ColumnX(int c) { return static_cast<float>(c - 2); }
 float RowY(int r) { return kLaunchY - static_cast<float>(r); }
 constexpr float kBoardCentreY = kLaunchY - 2.5f;
-
-GameObject* Sprite(Context& ctx, GameObject* parent, const std::string& name, const std::string& sprite, Vec2 pos,
-                   Vec2 size, SortingLayer layer, int order, Color color = {1, 1, 1, 1}) {
-    GameObject* o = ctx.CreateObject(name, parent);
-    o->transform.localPosition = {pos.x, pos.y, 0};
-    auto* sr = o->AddComponent<SpriteRenderer>();
-    sr->sprite = sprite;
-    sr->size = size;
-    sr->layer = layer;
-    sr->sortingOrder = order;
-    sr->color = color;
-    return o;
-}
-
-GameObject* UI(Context& ctx, GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
-    GameObject* o = ctx.CreateObject(name, parent);
-    o->transform.localPosition = {pos.x, pos.y, 0};
-    o->AddComponent<RectTransform>()->size = size;
-    return o;
-}
-
-Image* UIImage(Context& ctx, GameObject* parent, const std::string& name, const std::string& sprite, Vec2 pos,
-               Vec2 size, Color color = {1, 1, 1, 1}, bool touch = false) {
-    GameObject* o = UI(ctx, parent, name, pos, size);
-    auto* img = o->AddComponent<Image>();
-    img->sprite = sprite;
-    img->color = color;
-    img->raycastTarget = touch;
-    return img;
-}
-
-Text* UIText(Context& ctx, GameObject* parent, const std::string& name, const std::string& text, Vec2 pos,
-             Vec2 size, float fontSize, Color color, bool bold = true, int align = 1) {
-    GameObject* o = UI(ctx, parent, name, pos, size);
-    auto* t = o->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = color;
-    t->bold = bold;
-    t->align = align;
-    return t;
-}
 
 // ------------------------------------------------------------ pooled kinds
 

@@ -4,17 +4,11 @@
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/LogoSceneManager.h"
 #include "game/shell/MusicController.h"
+#include "game/shell/SceneBuilder.h"
 
 namespace cb {
 
 namespace {
-
-GameObject* AddUI(Context& ctx, GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
-    GameObject* o = ctx.CreateObject(name, parent);
-    o->transform.localPosition = {pos.x, pos.y, 0};
-    o->AddComponent<RectTransform>()->size = size;
-    return o;
-}
 
 // What lives for the whole run: the camera with the sound player and the
 // music, and the city data.
@@ -33,23 +27,10 @@ void BuildLogo(Context& ctx, const std::string& title, const std::string& subtit
                const char* next) {
     GameObject* canvas = ctx.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
-    GameObject* back = AddUI(ctx, canvas, "Background", {0, 0}, {1080, 1920});
-    back->AddComponent<Image>()->color = bg;
-    GameObject* t = AddUI(ctx, canvas, "Title", {0, 60}, {1000, 200});
-    auto* tt = t->AddComponent<Text>();
-    tt->text = title;
-    tt->fontSize = 120;
-    tt->bold = true;
-    tt->color = fg;
-    GameObject* s = AddUI(ctx, canvas, "Subtitle", {0, -80}, {1000, 100});
-    auto* st = s->AddComponent<Text>();
-    st->text = subtitle;
-    st->fontSize = 44;
-    st->color = {fg.r, fg.g, fg.b, 0.7f};
-    GameObject* fade = AddUI(ctx, canvas, "Fader", {0, 0}, {1080, 1920});
-    auto* fi = fade->AddComponent<Image>();
-    fi->color = {0, 0, 0, 1};
-    fi->raycastTarget = false;
+    UIImage(ctx, canvas, "Background", "", {0, 0}, {1080, 1920}, bg, true);
+    UIText(ctx, canvas, "Title", title, {0, 60}, {1000, 200}, 120, fg);
+    UIText(ctx, canvas, "Subtitle", subtitle, {0, -80}, {1000, 100}, 44, {fg.r, fg.g, fg.b, 0.7f}, false);
+    GameObject* fade = UIImage(ctx, canvas, "Fader", "", {0, 0}, {1080, 1920}, {0, 0, 0, 1})->gameObject();
     GameObject* mgr = ctx.CreateObject("LogoSceneManager");
     auto* m = mgr->AddComponent<LogoSceneManager>();
     m->nextScene = next;
