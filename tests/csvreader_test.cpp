@@ -17,6 +17,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/shell/TextCodes.h"
 
 namespace cb {
 namespace {
@@ -283,12 +284,18 @@ TEST(CityData, ShippedTableReadsAsEightCitiesInStageOrder) {
         const char* name;
         const char* country;
         int target;
+        int cityCode, countryCode;
     };
+    namespace T = TextCode;
     const City cities[] = {
-        {"SEOUL", "Seoul", "Korea", 10},          {"TOKYO", "Tokyo", "Japan", 10},
-        {"PARIS", "Paris", "France", 11},         {"NEWYORK", "New York", "USA", 11},
-        {"DODGECITY", "Dodge City", "USA", 12},   {"CAIRO", "Cairo", "Egypt", 12},
-        {"HONGKONG", "Hong Kong", "China", 13},   {"NEWCITY", "New City", "Future", 14},
+        {"SEOUL", "Seoul", "Korea", 10, T::CITY_SEOUL, T::COUNTRY_KOREA},
+        {"TOKYO", "Tokyo", "Japan", 10, T::CITY_TOKYO, T::COUNTRY_JAPAN},
+        {"PARIS", "Paris", "France", 11, T::CITY_PARIS, T::COUNTRY_FRANCE},
+        {"NEWYORK", "New York", "USA", 11, T::CITY_NEW_YORK, T::COUNTRY_USA},
+        {"DODGECITY", "Dodge City", "USA", 12, T::CITY_DODGE_CITY, T::COUNTRY_USA},
+        {"CAIRO", "Cairo", "Egypt", 12, T::CITY_CAIRO, T::COUNTRY_EGYPT},
+        {"HONGKONG", "Hong Kong", "China", 13, T::CITY_HONG_KONG, T::COUNTRY_CHINA},
+        {"NEWCITY", "New City", "Future", 14, T::CITY_NEW_CITY, T::COUNTRY_FUTURE},
     };
     const std::vector<std::string> columns = {
         "No",         "Key",          "Prefix",  "StageNo", "City_Name",    "City_Code", "Country_Name",
@@ -310,9 +317,9 @@ TEST(CityData, ShippedTableReadsAsEightCitiesInStageOrder) {
         EXPECT_EQ(row.at("Prefix").Text(), "theme_0" + std::to_string(n + 1) + "_");
         EXPECT_EQ(row.at("StageNo").AsInt(-1), n);
         EXPECT_EQ(row.at("City_Name").Text(), cities[n].name);
-        EXPECT_EQ(row.at("City_Code").AsInt(), 20000001 + n);
+        EXPECT_EQ(row.at("City_Code").AsInt(), cities[n].cityCode);
         EXPECT_EQ(row.at("Country_Name").Text(), cities[n].country);
-        EXPECT_EQ(row.at("Country_Code").AsInt(), 20000101 + n);
+        EXPECT_EQ(row.at("Country_Code").AsInt(), cities[n].countryCode);
         EXPECT_EQ(row.at("Target_Value").AsInt(), cities[n].target);
         EXPECT_EQ(row.at("Max_Value").AsInt(), 14);
         std::vector<int> rgb;

@@ -16,3 +16,11 @@ if(NOT EMSCRIPTEN)
     target_link_libraries(sqlite_store_test PRIVATE cb_store cb_engine GTest::gtest_main)
     add_test(NAME sqlite_store_test COMMAND sqlite_store_test)
 endif()
+
+# The language table and the label fonts.
+add_executable(language_test ${CMAKE_CURRENT_LIST_DIR}/language_test.cpp)
+target_include_directories(language_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+target_compile_definitions(language_test PRIVATE CB_SOURCE_DIR="${CMAKE_CURRENT_LIST_DIR}/..")
+target_link_libraries(language_test PRIVATE cb_game cb_engine GTest::gtest_main)
+add_test(NAME language_test COMMAND language_test)
+set_tests_properties(language_test PROPERTIES LABELS sanitize)

@@ -199,13 +199,14 @@ float CsvValue::AsFloat(float def) const {
     return ParseFloat(text, value) ? value : def;
 }
 
-std::vector<CsvRow> CSVReader::Parse(const std::string& text) {
+std::vector<CsvRow> CSVReader::Parse(const std::string& text, CsvShape* shape) {
     std::vector<CsvRow> rows;
     const std::vector<std::string_view> lines = SplitLines(text);
     if (lines.size() < 2) return rows;
 
     std::vector<std::string> header;
     for (std::string_view name : SplitFields(lines[0])) header.emplace_back(name);
+    if (shape) shape->columns = header.size();
 
     for (std::size_t n = 1; n < lines.size(); ++n) {
         if (IsComment(lines[n])) continue;
@@ -218,6 +219,7 @@ std::vector<CsvRow> CSVReader::Parse(const std::string& text) {
             row[header[col]] = MakeValue(CleanField(fields[col]));
         }
         rows.push_back(std::move(row));
+        if (shape) shape->fields.push_back(fields.size());
     }
     return rows;
 }

@@ -29,6 +29,13 @@ struct CsvValue {
 // One table line: column name -> cell.
 using CsvRow = std::map<std::string, CsvValue>;
 
+// How a table's lines were laid out: the header's column count and, row by
+// row, how many fields each line had.
+struct CsvShape {
+    std::size_t columns = 0;
+    std::vector<std::size_t> fields;
+};
+
 // Reads the game's comma-separated data tables.
 //
 // Line 0 names the columns. Later lines are rows, except comment lines (first
@@ -38,7 +45,7 @@ using CsvRow = std::map<std::string, CsvValue>;
 // comma.
 class CSVReader {
 public:
-    static std::vector<CsvRow> Parse(const std::string& text);
+    static std::vector<CsvRow> Parse(const std::string& text, CsvShape* shape = nullptr);
     // Parses the resource `file` (a name without extension, as "City_Data");
     // a missing resource reads as an empty table.
     static std::vector<CsvRow> Read(const Resources& res, const std::string& file);
