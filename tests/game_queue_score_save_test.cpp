@@ -442,7 +442,7 @@ TEST(DamagedStore, BadValuesReadAsCleanDefaultsAndTheNextSavesAreSound) {
     g.LayIn(s);
     g.StoreString(CDefine::MATRIX_KEYS(25), "7");
     g.StoreString(CDefine::MATRIX_KEYS(28), "-4");
-    g.StoreString("SEOUL_CURRENT_SCORE_KEY", std::string(40, '9'));
+    g.StoreString("SEOUL_CURRENT_SCORE_KEY", "12,345");
     g.StoreString("SEOUL_BEST_SCORE_KEY", "12x");
     g.StoreString(CDefine::CURRENT_STAGE_KEY, "99");
     g.Boot();

@@ -12,8 +12,10 @@ namespace cb {
 
 namespace {
 // A score longer than this cannot come from play; such a stored text is damage.
-constexpr size_t kMaxScoreDigits = 30;
-}
+constexpr size_t kMaxScoreDigits = 100;
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; }
+}  // namespace
 
 ScoreManager* ScoreManager::Find(Context& ctx) {
     if (InGameManager* m = ctx.Get<BoardState>().manager.get())
@@ -21,14 +23,28 @@ ScoreManager* ScoreManager::Find(Context& ctx) {
     return ctx.FindObjectOfType<ScoreManager>();
 }
 
+std::optional<Score> ScoreManager::ReadScoreText(const std::string& text) {
+    size_t b = 0, e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    bool negative = false;
+    if (b < e && (text[b] == '+' || text[b] == '-')) negative = text[b++] == '-';
+    if (b == e) return std::nullopt;
+    for (size_t k = b; k < e; ++k)
+        if (text[k] < '0' || text[k] > '9') return std::nullopt;
+    // Leading zeros carry no meaning (and must not reach the big-number
+    // reader, which takes a leading 0 for an octal prefix).
+    while (b + 1 < e && text[b] == '0') ++b;
+    if (e - b > kMaxScoreDigits) return std::nullopt;
+    if (text[b] == '0') return Score(0);  // "0", "-0", "000"
+    if (negative) return std::nullopt;
+    return Score(text.substr(b, e - b));
+}
+
 Score ScoreManager::ParseScore(Context& ctx, const std::string& key, const std::string& text) {
-    bool ok = !text.empty() && text.size() <= kMaxScoreDigits;
-    for (char ch : text) ok = ok && ch >= '0' && ch <= '9';
-    if (!ok) {
-        ctx.log.Warn("stored score " + key + " = '" + text.substr(0, 40) + "' is not a score: read as 0");
-        return 0;
-    }
-    return Score(text);
+    if (std::optional<Score> v = ReadScoreText(text)) return *v;
+    ctx.log.Warn("stored score " + key + " = '" + text.substr(0, 40) + "' is not a score: read as 0");
+    return 0;
 }
 
 std::string ScoreManager::ReturnNumberWithComma(const Score& v) {
@@ -45,9 +61,7 @@ std::string ScoreManager::ReturnNumberWithComma(const Score& v) {
 }
 
 std::string ScoreManager::ReturnNumberWithComma(const std::string& s) {
-    bool digits = !s.empty();
-    for (char ch : s) digits = digits && ch >= '0' && ch <= '9';
-    return digits ? ReturnNumberWithComma(Score(s)) : std::string();
+    return ReturnNumberWithComma(ReadScoreText(s).value_or(Score(0)));
 }
 
 void ScoreManager::Show(Handle<Text>& t, const std::string& s) {

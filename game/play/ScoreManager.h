@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include <boost/multiprecision/cpp_int.hpp>
@@ -36,7 +37,12 @@ public:
     static int Combo(Context& ctx) { return ctx.Get<ComboState>().comboCount; }
     static std::string ReturnNumberWithComma(const std::string& s);
     static std::string ReturnNumberWithComma(const Score& v);
-    // Stored score text read as a score: digits only, or 0 (logged).
+    // A score text read as a decimal number: blanks around it, a sign and
+    // leading zeros are allowed. A negative number is no score, nor is
+    // anything else (empty, letters, inner blanks, absurdly long): nullopt.
+    static std::optional<Score> ReadScoreText(const std::string& text);
+    // Every score text the game turns into a number goes through here: the
+    // decimal reading above, or 0 (logged with the key it came from).
     static Score ParseScore(Context& ctx, const std::string& key, const std::string& text);
     static ScoreManager* Find(Context& ctx);
 
