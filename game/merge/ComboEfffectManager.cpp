@@ -3,6 +3,8 @@
 #include "engine/Context.h"
 #include "game/merge/CObjectPoolingManager.h"
 #include "game/play/ScoreManager.h"
+#include "game/shell/CLanguageControl.h"
+#include "game/shell/TextCodes.h"
 
 namespace cb {
 
@@ -11,7 +13,7 @@ void ComboEfffectManager::PlayComboEffect(Vec2 p) {
     auto* text = gameObject()->GetComponentInChildren<TextRenderer>();
     if (!text) return;
     // 1. and 2. The count is taken once and does not follow later changes.
-    text->text = "Combo x" + std::to_string(ScoreManager::Combo(c));
+    text->text = CLanguageControl::GetText(c, TextCode::COMBO) + std::to_string(ScoreManager::Combo(c));
     text->color = {1, 1, 1, 1};
     // 3. Up for 0.3 s, then a 0.1 s wait joined by a 0.3 s fade.
     GameObject* self = gameObject();

@@ -13,8 +13,11 @@
 #include "game/play/TouchPadManager.h"
 #include "game/play/UIManager.h"
 #include "game/progression/StageDataManager.h"
+#include "game/shell/CLanguageControl.h"
+#include "game/shell/LanguageCode.h"
 #include "game/shell/SceneBuilder.h"
 #include "game/shell/Scenes.h"
+#include "game/shell/TextCodes.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace cb {
@@ -217,12 +220,15 @@ void BuildInGameScene(Context& ctx) {
     GameObject* canvas = ctx.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     UIImage(ctx, canvas, "TopBar", "panel_top", {0, 870}, {1080, 180});
-    Text* title = UIText(ctx, canvas, "CityTitle", StageDataManager::ReturnStageCityName(ctx, city), {-330, 885},
-                         {380, 70}, 50, {1, 1, 1, 1}, true, 0);
-    (void)title;
-    UIText(ctx, canvas, "CountryTitle", StageDataManager::ReturnStageCountryName(ctx, city), {-330, 835}, {380, 50},
-           32, {1, 1, 1, 0.7f}, false, 0);
-    UIText(ctx, canvas, "ScoreLabel", "SCORE", {40, 905}, {300, 40}, 28, {1, 1, 1, 0.7f});
+    Text* title = UIText(ctx, canvas, "CityTitle", CLanguageControl::GetText(ctx, StageDataManager::ReturnStageCityCode(ctx)),
+                         {-330, 885}, {380, 70}, 50, {1, 1, 1, 1}, true, 0);
+    LanguageCode::ApplyFont(ctx, title);
+    Text* country = UIText(ctx, canvas, "CountryTitle",
+                           CLanguageControl::GetText(ctx, StageDataManager::ReturnStageCountryCode(ctx)), {-330, 835},
+                           {380, 50}, 32, {1, 1, 1, 0.7f}, false, 0);
+    LanguageCode::ApplyFont(ctx, country);
+    LanguageCode::Attach(UIText(ctx, canvas, "ScoreLabel", "", {40, 905}, {300, 40}, 28, {1, 1, 1, 0.7f}),
+                         TextCode::HUD_SCORE);
     Text* current = UIText(ctx, canvas, "CurrentScore", "", {40, 850}, {420, 80}, 64, {1, 1, 1, 1});
     UIImage(ctx, canvas, "BestIcon", "icon_trophy", {340, 905}, {44, 44}, {1, 0.85f, 0.35f, 1});
     Text* best = UIText(ctx, canvas, "BestScore", "", {390, 850}, {300, 60}, 40, {1, 0.9f, 0.55f, 1}, true, 1);
@@ -239,7 +245,8 @@ void BuildInGameScene(Context& ctx) {
     UIImage(ctx, map, "TargetIcon", prefix + std::to_string(1 << StageDataManager::ReturnTargetLevel(ctx)), {430, 0}, {92, 92});
 
     // The preview slots: the value's picture on the parent, its number on the slot.
-    UIText(ctx, canvas, "NextLabel", "NEXT", {-440, 630}, {140, 50}, 32, {1, 1, 1, 0.9f});
+    LanguageCode::Attach(UIText(ctx, canvas, "NextLabel", "", {-440, 630}, {140, 50}, 32, {1, 1, 1, 0.9f}),
+                         TextCode::HUD_NEXT);
     for (int k = 0; k < 4; ++k) {
         float size = k == 0 ? 128.0f : 100.0f;
         float x = k == 0 ? -290.0f : -150.0f + 130.0f * static_cast<float>(k - 1);

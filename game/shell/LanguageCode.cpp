@@ -49,6 +49,14 @@ void LanguageCode::ApplyFont(Context& ctx, Text* text) {
     text->font = ReturnFont(ctx);
 }
 
+Text* LanguageCode::Attach(Text* label, int code) {
+    if (!label) return label;
+    LanguageCode* lc = label->gameObject()->GetComponent<LanguageCode>();
+    if (!lc) lc = label->gameObject()->AddComponent<LanguageCode>();
+    lc->code = code;
+    return label;
+}
+
 void LanguageCode::Awake() {
     if (filled_) return;
     filled_ = true;

@@ -31,6 +31,9 @@ public:
                              float ratio);
     // The current language's font for a composed text, at its own size.
     static void ApplyFont(Context& ctx, Text* text);
+    // Makes `label` a fixed label of `code`: it is filled when first shown.
+    // Returns the label.
+    static Text* Attach(Text* label, int code);
 
 private:
     bool filled_ = false;

@@ -2,9 +2,12 @@
 
 #include "game/progression/StageDataManager.h"
 #include "game/shell/AudioPlayer.h"
+#include "game/shell/CLanguageControl.h"
+#include "game/shell/LanguageCode.h"
 #include "game/shell/LogoSceneManager.h"
 #include "game/shell/MusicController.h"
 #include "game/shell/SceneBuilder.h"
+#include "game/shell/TextCodes.h"
 
 namespace cb {
 
@@ -23,13 +26,13 @@ void BuildSurvivors(Context& ctx) {
     ctx.DontDestroyOnLoad(stage);
 }
 
-void BuildLogo(Context& ctx, const std::string& title, const std::string& subtitle, Color bg, Color fg,
-               const char* next) {
+void BuildLogo(Context& ctx, int title, int subtitle, Color bg, Color fg, const char* next) {
     GameObject* canvas = ctx.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     UIImage(ctx, canvas, "Background", "", {0, 0}, {1080, 1920}, bg, true);
-    UIText(ctx, canvas, "Title", title, {0, 60}, {1000, 200}, 120, fg);
-    UIText(ctx, canvas, "Subtitle", subtitle, {0, -80}, {1000, 100}, 44, {fg.r, fg.g, fg.b, 0.7f}, false);
+    LanguageCode::Attach(UIText(ctx, canvas, "Title", "", {0, 60}, {1000, 200}, 120, fg), title);
+    LanguageCode::Attach(UIText(ctx, canvas, "Subtitle", "", {0, -80}, {1000, 100}, 44, {fg.r, fg.g, fg.b, 0.7f}, false),
+                         subtitle);
     GameObject* fade = UIImage(ctx, canvas, "Fader", "", {0, 0}, {1080, 1920}, {0, 0, 0, 1})->gameObject();
     GameObject* mgr = ctx.CreateObject("LogoSceneManager");
     auto* m = mgr->AddComponent<LogoSceneManager>();
@@ -42,11 +45,13 @@ void BuildLogo(Context& ctx, const std::string& title, const std::string& subtit
 void BuildCompanyLogoScene(Context& ctx) {
     BuildSurvivors(ctx);
     ctx.tweens.SetCapacity(500, 100);
-    BuildLogo(ctx, "Brick Street Studio", "presents", {0.07f, 0.08f, 0.12f, 1}, {1, 1, 1, 1}, kGameLogoScene);
+    CLanguageControl::LoadFromFile(ctx);
+    CLanguageControl::CheckDevice(ctx);
+    BuildLogo(ctx, TextCode::STUDIO_NAME, TextCode::STUDIO_PRESENTS, {0.07f, 0.08f, 0.12f, 1}, {1, 1, 1, 1}, kGameLogoScene);
 }
 
 void BuildGameLogoScene(Context& ctx) {
-    BuildLogo(ctx, "City Bricks", "drop, merge, build", {0.98f, 0.83f, 0.36f, 1}, {0.2f, 0.13f, 0.08f, 1},
+    BuildLogo(ctx, TextCode::GAME_TITLE, TextCode::GAME_TAGLINE, {0.98f, 0.83f, 0.36f, 1}, {0.2f, 0.13f, 0.08f, 1},
               kInGameScene);
 }
 
