@@ -566,14 +566,18 @@ void Context::PlaySound(const std::string& clip, float volume) {
 }
 void Context::PlayMusic(const std::string& clip, bool loop) {
     Record("music " + clip);
+    music_.clip = clip;
+    music_.playing = true;
     platform_.audio->PlayMusic(clip, loop);
 }
 void Context::StopMusic() {
     Record("music stop");
+    music_.playing = false;
     platform_.audio->StopMusic();
 }
 void Context::SetMusicMuted(bool muted) {
     Record(muted ? "music mute" : "music unmute");
+    music_.muted = muted;
     platform_.audio->SetMusicMuted(muted);
 }
 void Context::Haptic(int pattern, HapticKind kind) {

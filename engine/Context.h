@@ -153,6 +153,12 @@ public:
     void SetMusicMuted(bool muted);
     void Haptic(int pattern, HapticKind kind);
     void Record(const std::string& line);
+    // The music source as the game last set it.
+    struct MusicNow {
+        std::string clip;  // empty: no track asked for yet
+        bool playing = false, muted = false;
+    };
+    const MusicNow& music() const { return music_; }
     // The latest outside effects (at most kMaxEvents) and how many there have been in all.
     const std::deque<RecordedEvent>& events() const { return events_; }
     uint64_t eventsTotal() const { return eventsTotal_; }
@@ -219,6 +225,7 @@ private:
     double fixedAccum_ = 0;
     int screenW_, screenH_;
     std::deque<RecordedEvent> events_;
+    MusicNow music_;
     uint64_t eventsTotal_ = 0;
     std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> services_;
     Handle<GameObject> pressedButton_;

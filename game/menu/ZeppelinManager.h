@@ -7,6 +7,7 @@ namespace cb {
 class ZeppelinManager : public Behaviour {
 public:
     void InitialZeppelinPos();
+    bool crossing = false;  // a crossing of the screen is under way
 };
 
 }  // namespace cb

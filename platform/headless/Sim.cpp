@@ -14,6 +14,7 @@
 #include "game/menu/MenuController.h"
 #include "game/play/InGameManager.h"
 #include "game/play/ScoreManager.h"
+#include "game/shell/ReadModel.h"
 #include "platform/store/SqlitePrefsStore.h"
 #ifdef CB_HAVE_CAIRO
 #include "platform/cairo/CairoRenderer.h"
@@ -153,9 +154,8 @@ void Sim::Pointer(bool down, bool held, bool up, float x, float y) {
 }
 
 bool Sim::PadPosition(int column, float& x, float& y) {
-    InGameManager* g = game();
-    if (!g || column < 0 || column >= static_cast<int>(g->BrickTouchPannel.size())) return false;
-    Vec2 s = app_->ctx().ObjectScreenPosition(g->BrickTouchPannel[static_cast<size_t>(column)]);
+    Vec2 s;
+    if (!app_ || !ReadModel(app_->ctx()).PadScreen(column, s)) return false;
     x = s.x;
     y = s.y;
     return true;
@@ -170,48 +170,30 @@ void Sim::Drop(int column) {
 
 std::string Sim::BoardText() {
     std::ostringstream o;
-    InGameManager* g = game();
+    const std::vector<int> cells = app_ ? ReadModel(app_->ctx()).Board() : std::vector<int>(30, 0);
     for (int r = 0; r < 6; ++r) {
-        for (int col = 0; col < 5; ++col) {
-            int v = g ? app_->ctx().Get<BoardState>().i_BrickMatrixList[static_cast<size_t>(r * 5 + col)] : 0;
-            o << (col ? " " : "") << v;
-        }
+        for (int col = 0; col < 5; ++col) o << (col ? " " : "") << cells[static_cast<size_t>(r * 5 + col)];
         o << "\n";
     }
     return o.str();
 }
 
 std::string Sim::HandText() {
-    InGameManager* g = game();
-    if (!g || !g->b_loadedNewBrick || !g->newBrick || app_->ctx().Get<BoardState>().isGameOvered) return "hand none";
-    BrickManager* bm = g->newBrickManager.get();
-    float x = g->newBrick->position().x;
-    int best = 0;
-    for (size_t k = 1; k < g->v2_brickPositionTrf.size(); ++k)
-        if (std::fabs(g->v2_brickPositionTrf[k].x - x) < std::fabs(g->v2_brickPositionTrf[static_cast<size_t>(best)].x - x))
-            best = static_cast<int>(k);
-    return "hand " + (bm && bm->brickText ? bm->brickText->text : std::string("?")) + " col " + std::to_string(best);
+    auto h = app_ ? ReadModel(app_->ctx()).HandBrick() : std::nullopt;
+    if (!h) return "hand none";
+    return "hand " + h->value + " col " + std::to_string(h->column);
 }
 
 std::string Sim::QueueText() {
-    InGameManager* g = game();
     std::string s = "queue";
-    for (int k = 0; k < 4; ++k) {
-        std::string v = "0";
-        if (g && k < static_cast<int>(g->t_BrickPreviews.size()))
-            if (auto* t = g->t_BrickPreviews[static_cast<size_t>(k)]->GetComponent<Text>(); t && !t->text.empty())
-                v = t->text;
-        s += " " + v;
-    }
+    const std::vector<std::string> q = app_ ? ReadModel(app_->ctx()).Queue() : std::vector<std::string>(4, "0");
+    for (const std::string& v : q) s += " " + v;
     return s;
 }
 
 std::string Sim::ScoreText() {
-    InGameManager* g = game();
-    ScoreManager* sm = g ? g->gameObject()->GetComponent<ScoreManager>() : nullptr;
-    if (!sm) return "score 0 best 0 combo 0";
-    return "score " + sm->myCurrentScore.str() + " best " + sm->myBestScore.str() + " combo " +
-           std::to_string(ScoreManager::Combo(app_->ctx()));
+    const ReadModel::Score sc = app_ ? ReadModel(app_->ctx()).ScoreNow() : ReadModel::Score{};
+    return "score " + sc.current + " best " + sc.best + " combo " + std::to_string(sc.combo);
 }
 
 void Sim::PrintPref(std::ostream& out, const std::string& key, const PrefValue* v) {
@@ -381,15 +363,9 @@ bool Sim::Line(const std::string& raw, std::ostream& out, std::string& error) {
         else if (what == "score") out << ScoreText() << "\n";
         else if (what == "popups") {
             std::string s = "popups";
-            bool any = false;
-            if (app_)
-                if (InGameManager* g = game(); g && g->menuController)
-                    for (auto& h : g->menuController->popupObjList)
-                        if (h) {
-                            s += " " + h->name;
-                            any = true;
-                        }
-            out << (any ? s : "popups none") << "\n";
+            const std::vector<std::string> open = app_ ? ReadModel(app_->ctx()).OpenPopups() : std::vector<std::string>{};
+            for (const std::string& n : open) s += " " + n;
+            out << (open.empty() ? "popups none" : s) << "\n";
         } else if (what == "time") {
             double gt = app_ ? app_->ctx().time().time : 0, rt = app_ ? app_->ctx().time().realtime : 0;
             out << "time " << Fixed(gt) << " " << Fixed(rt) << "\n";

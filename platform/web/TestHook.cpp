@@ -1,24 +1,17 @@
 #include "platform/web/TestHook.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "engine/Context.h"
-#include "game/merge/BrickManager.h"
-#include "game/play/CDefine.h"
-#include "game/play/InGameManager.h"
+#include "game/shell/ReadModel.h"
 
 namespace cb::web {
 
-namespace {
-InGameManager* Manager(Context& ctx) { return ctx.FindObjectOfType<InGameManager>(); }
-}  // namespace
-
 int ReadBoard(Context& ctx, int* out, int max) {
-    if (!Manager(ctx)) return 0;
-    const BoardState& b = ctx.Get<BoardState>();
+    ReadModel rm(ctx);
+    if (!rm.HasBoard()) return 0;
     int n = 0;
-    for (int v : b.i_BrickMatrixList) {
+    for (int v : rm.Board()) {
         if (n >= max) break;
         out[n++] = v;
     }
@@ -26,41 +19,54 @@ int ReadBoard(Context& ctx, int* out, int max) {
 }
 
 int ReadHand(Context& ctx) {
-    InGameManager* m = Manager(ctx);
-    if (!m) return 0;
-    BrickManager* bm = m->newBrickManager.get();
-    if (!bm) return 0;
-    if (bm->brickText && !bm->brickText->text.empty()) return std::atoi(bm->brickText->text.c_str());
-    return bm->i_brickValue > 0 ? static_cast<int>(std::lround(std::pow(2.0, bm->i_brickValue))) : 0;
+    auto h = ReadModel(ctx).HandBrick();
+    return h ? std::atoi(h->value.c_str()) : 0;
+}
+
+int ReadHandColumn(Context& ctx) {
+    auto h = ReadModel(ctx).HandBrick();
+    return h ? h->column : -1;
 }
 
 int ReadSettled(Context& ctx) {
-    InGameManager* m = Manager(ctx);
-    if (!m) return -1;
-    return m->IsSettled() ? 1 : 0;
+    ReadModel rm(ctx);
+    if (!rm.HasBoard()) return -1;
+    return rm.Settled() ? 1 : 0;
 }
 
 std::string ReadQueue(Context& ctx) {
-    InGameManager* m = Manager(ctx);
-    if (!m) return "";
+    ReadModel rm(ctx);
+    if (!rm.HasBoard()) return "";
     std::string out;
-    for (const std::string& v : m->s_BrickPreviewList) {
+    for (const std::string& v : rm.Queue()) {
         if (!out.empty()) out += ',';
         out += v;
     }
     return out;
 }
 
+std::string ReadPopups(Context& ctx) {
+    std::string out;
+    for (const std::string& n : ReadModel(ctx).OpenPopups()) {
+        if (!out.empty()) out += ',';
+        out += n;
+    }
+    return out;
+}
+
 int PadScreenPosition(Context& ctx, int index, float* out2) {
-    // The pads may be switched off while bricks move; they stand where they stand.
-    const std::string name = std::to_string(index);
-    GameObject* found = nullptr;
-    ctx.ForEachObject([&](GameObject* o) {
-        if (o->tag != CDefine::TAG_TOUCH_PAD || o->name != name) return;
-        if (!found || (!found->activeInHierarchy() && o->activeInHierarchy())) found = o;
-    });
-    if (!found) return 0;
-    const Vec2 p = ctx.ObjectScreenPosition(found);
+    Vec2 p;
+    if (!ReadModel(ctx).PadScreen(index, p)) return 0;
+    out2[0] = p.x;
+    out2[1] = p.y;
+    return 1;
+}
+
+int ObjectScreenPosition(Context& ctx, const std::string& path, float* out2) {
+    ReadModel rm(ctx);
+    GameObject* o = rm.Find(path, true);
+    if (!o) return 0;
+    const Vec2 p = rm.ScreenPosition(o);
     out2[0] = p.x;
     out2[1] = p.y;
     return 1;
