@@ -111,5 +111,68 @@ TEST(StoredScore, TheCurrentScoreOpensAsItsDecimalReadingAndGrowsFromIt) {
     }
 }
 
+// ------------------------------------------------------------------ the game status
+
+struct StatusCase {
+    const char* name;
+    PrefValue stored;
+    bool resumes;  // only "in play" (1) resumes; anything else begins a new game
+    bool logged;
+};
+
+const Cells kOldBoard = ParseCells("0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 16/2 8 0 4 32");
+
+TEST(StoredStatus, OnlyAGameInPlayResumesAndANewGameLeavesNoOldBrickInTheStore) {
+    const StatusCase cases[] = {
+        {"ended", PrefValue::Int(0), false, false},
+        {"in play", PrefValue::Int(1), true, false},
+        {"unknown 2", PrefValue::Int(2), false, true},
+        {"unknown -1", PrefValue::Int(-1), false, true},
+        {"a float", PrefValue::Float(1.0f), false, true},
+        {"a string", PrefValue::String("1"), false, true},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        SavedGame s;
+        s.cells = kOldBoard;
+        s.hand = "64";
+        s.slots = {"2", "32", "4", "8"};
+        s.lastColumn = 3;
+        s.lastAction = 29;
+        g.LayIn(s);
+        g.Store(CDefine::GAME_PLAYING_STATUS_KEY, c.stored);
+        g.Boot();
+        ASSERT_TRUE(g.Settle());
+        EXPECT_EQ(Logged(g, CDefine::GAME_PLAYING_STATUS_KEY), c.logged);
+        EXPECT_EQ(g.StoredInt(CDefine::GAME_PLAYING_STATUS_KEY, -9), 1);
+
+        Cells expected = c.resumes ? kOldBoard : Cells{};
+        EXPECT_EQ(CellsText(g.Values()), CellsText(expected));
+        if (c.resumes) {
+            EXPECT_EQ(g.Hand(), "64");
+        } else {
+            // Cleared in the frame the new game began: a crash now reopens nothing old.
+            EXPECT_EQ(CellsText(g.SavedCells()), CellsText(Cells{}));
+            EXPECT_EQ(g.StoredQueue(), g.Shown());
+            EXPECT_EQ(g.StoredInt(CDefine::LAST_MOVE_MERGE_KEY, -1), -1);
+            EXPECT_EQ(g.manager().i_BrickMatrixListList.size(), 0u);
+        }
+
+        // One drop in column 2 (free in the old board and merging nothing), a
+        // crash and a new start: the board is the one the player saw.
+        const int hand = std::stoi(g.Hand());
+        g.Drop(2);
+        ASSERT_TRUE(g.Settle());
+        expected[27] = hand;
+        EXPECT_EQ(CellsText(g.Values()), CellsText(expected));
+        g.Kill();
+        g.Boot();
+        ASSERT_TRUE(g.Settle());
+        EXPECT_EQ(CellsText(g.Values()), CellsText(expected));
+        ExpectSavedBoardMatches(g, "reopened");
+    }
+}
+
 }  // namespace
 }  // namespace cb::test

@@ -23,7 +23,8 @@ int ParseBrickValue(Context& ctx, const std::string& key, const std::string& tex
 int GameStatusIs(Context& ctx) {
     int s = ctx.prefs().GetInt(CDefine::GAME_PLAYING_STATUS_KEY, 0);
     if (s != 0 && s != 1) {
-        ctx.log.Warn("stored game status " + std::to_string(s) + " is unknown: read as ended");
+        ctx.log.Warn(std::string("stored ") + CDefine::GAME_PLAYING_STATUS_KEY + " = " + std::to_string(s) +
+                     " is no game status: read as ended");
         return 0;
     }
     return s;

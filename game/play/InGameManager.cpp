@@ -690,7 +690,15 @@ void InGameManager::LoadSavedBrickListData() {
         LoadANewBrick(static_cast<e_GameStatus>(status), e_BrickStatus::Load);
         return;
     }
-    // 4.
+    // 4. A new game. Whatever status the last one was left under, nothing of
+    // it stays behind in the store: old cells would come back beside the new
+    // bricks at the next resume. Board, hand, slots, last column and last
+    // action are cleared in this same frame, and there is no history to undo.
+    CPrefs::SaveGameStatus(c, e_GameStatus::isEnded);
+    CPrefs::SaveLastActionedPos(c, -1);
+    i_lastBrickDropPosValue = CPrefs::LoadLastTouchPos(c);
+    i_BrickMatrixListList.clear();
+    s_BrickPreviewListList.clear();
     CPrefs::SaveGameStatus(c, e_GameStatus::isPlaying);
     LoadANewBrick(e_GameStatus::isEnded, e_BrickStatus::Load);
     if (games != 0) {
