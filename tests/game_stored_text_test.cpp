@@ -174,5 +174,86 @@ TEST(StoredStatus, OnlyAGameInPlayResumesAndANewGameLeavesNoOldBrickInTheStore) 
     }
 }
 
+// ------------------------------------------------------------------ board cells
+
+struct CellTextCase {
+    std::string stored;
+    int value;  // 0: an empty cell
+    bool logged;
+};
+
+TEST(StoredCell, BlanksAroundANumberAreIgnoredAndAnythingElseIsAnEmptyCell) {
+    const CellTextCase cases[] = {
+        {"8", 8, false},     {" 8", 8, false},   {"8 ", 8, false},   {" 8 ", 8, false}, {"\t8\r\n", 8, false},
+        {"08", 8, false},    {"+8", 8, false},   {"0", 0, false},    {" 0 ", 0, false}, {"8x", 0, true},
+        {"8 8", 0, true},    {"7", 0, true},     {"-8", 0, true},    {"32768", 0, true}, {"99999999999999999999", 0, true},
+        {" ", 0, true},
+    };
+    for (const CellTextCase& c : cases) {
+        SCOPED_TRACE("stored '" + c.stored + "'");
+        Game g;
+        SavedGame s;
+        s.cells = ParseCells("0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 2");
+        s.hand = "4";
+        g.LayIn(s);
+        g.StoreString(CDefine::MATRIX_KEYS(25), c.stored);
+        g.StoreString(CDefine::PREVIEW_KEYS(1), c.stored);
+        g.Boot();
+        ASSERT_TRUE(g.Settle());
+        Cells expected = s.cells;
+        expected[25] = c.value;
+        EXPECT_EQ(CellsText(g.Values()), CellsText(expected));
+        EXPECT_EQ(Logged(g, CDefine::MATRIX_KEYS(25)), c.logged);
+        // The coming brick of the first slot is read by the same rule (one
+        // that is no value is drawn anew).
+        if (c.value != 0) {
+            EXPECT_EQ(g.Shown().slots[0], std::to_string(c.value));
+        }
+        ExpectStillBoard(g, "opened");
+        // What the store holds now reads back without a word.
+        g.Kill();
+        g.Boot();
+        EXPECT_FALSE(Logged(g, CDefine::MATRIX_KEYS(25)));
+        EXPECT_EQ(CellsText(g.Values()), CellsText(expected));
+    }
+}
+
+// ------------------------------------------------------------------ the launch count
+
+struct LaunchCase {
+    const char* stored;  // nullptr: never written
+    bool firstLaunch;    // the first game is set up anew (items granted, game wiped)
+    int countAfter;      // the stored count once the app has opened
+    bool logged;
+};
+
+TEST(StoredLaunchCount, ADamagedCountReadsAsAFinishedFirstGameNeverAsAFirstLaunch) {
+    const LaunchCase cases[] = {
+        {nullptr, true, 1, false},  {"0", true, 1, false},     {"5", false, 6, false},
+        {" 12 ", false, 13, false}, {"12x", false, 2, true},   {"-3", false, 2, true},
+        {"", false, 2, true},       {"abc", false, 2, true},   {"99999999999", false, 2, true},
+    };
+    for (const LaunchCase& c : cases) {
+        SCOPED_TRACE(c.stored ? "stored '" + std::string(c.stored) + "'" : "never stored");
+        Game g;
+        SavedGame s;
+        s.cells = kOldBoard;
+        s.hand = "64";
+        s.slots = {"2", "32", "4", "8"};
+        s.lastColumn = 3;
+        g.LayIn(s);
+        if (c.stored) g.StoreString(CDefine::STAGE_LAUNCH_COUNTER_KEY, c.stored);
+        else g.sim.store().Commit({{CDefine::STAGE_LAUNCH_COUNTER_KEY, true, {}}}, g.log);
+        g.StoreInt(CDefine::UNDO_ITEM_KEY, 2);
+        g.Boot();
+        ASSERT_TRUE(g.Settle());
+        EXPECT_EQ(Logged(g, CDefine::STAGE_LAUNCH_COUNTER_KEY), c.logged);
+        EXPECT_EQ(CellsText(g.Values()), CellsText(c.firstLaunch ? Cells{} : kOldBoard));
+        EXPECT_EQ(g.StoredInt(CDefine::UNDO_ITEM_KEY), c.firstLaunch ? 6 : 2);
+        g.Frames(1);
+        EXPECT_EQ(g.StoredString(CDefine::STAGE_LAUNCH_COUNTER_KEY), std::to_string(c.countAfter));
+    }
+}
+
 }  // namespace
 }  // namespace cb::test

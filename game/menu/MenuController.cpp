@@ -15,10 +15,13 @@ void MenuController::Awake() { FirsttimeToPlayGame(); }
 
 int MenuController::GetLaunchCount(Context& ctx) {
     std::string s = ctx.prefs().GetString(CDefine::STAGE_LAUNCH_COUNTER_KEY, "0");
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (!end || *end != '\0' || v < 0 || v > 1000000000) return 0;
-    return static_cast<int>(v);
+    std::optional<long long> v = CPrefs::ReadDecimal(s);
+    if (v && *v >= 0 && *v <= 1000000000) return static_cast<int>(*v);
+    // A count was written, so a first game was finished: damage must not wipe
+    // the game in progress and grant the first items again.
+    ctx.log.Warn(std::string("stored ") + CDefine::STAGE_LAUNCH_COUNTER_KEY + " = '" + s.substr(0, 40) +
+                 "' is no launch count: read as 1");
+    return 1;
 }
 
 void MenuController::AddLaunchCount(Context& ctx) {

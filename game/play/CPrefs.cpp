@@ -7,12 +7,32 @@
 
 namespace cb::CPrefs {
 
-int ParseBrickValue(Context& ctx, const std::string& key, const std::string& text) {
-    if (text.empty() || text == "0") return 0;
+namespace {
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; }
+}  // namespace
+
+std::optional<long long> ReadDecimal(const std::string& text) {
+    size_t b = 0, e = text.size();
+    while (b < e && IsBlank(text[b])) ++b;
+    while (e > b && IsBlank(text[e - 1])) --e;
+    size_t digits = b < e && (text[b] == '+' || text[b] == '-') ? b + 1 : b;
+    if (digits == e) return std::nullopt;
+    for (size_t k = digits; k < e; ++k)
+        if (text[k] < '0' || text[k] > '9') return std::nullopt;
+    const std::string t = text.substr(b, e - b);
     errno = 0;
     char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    bool ok = errno == 0 && end && *end == '\0' && v >= 2 && v <= CDefine::NOT_MERGE_VALUE && (v & (v - 1)) == 0;
+    long long v = std::strtoll(t.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != '\0') return std::nullopt;
+    return v;
+}
+
+int ParseBrickValue(Context& ctx, const std::string& key, const std::string& text) {
+    if (text.empty()) return 0;
+    std::optional<long long> r = ReadDecimal(text);
+    if (r && *r == 0) return 0;
+    const long long v = r.value_or(-1);
+    bool ok = v >= 2 && v <= CDefine::NOT_MERGE_VALUE && (v & (v - 1)) == 0;
     if (!ok) {
         ctx.log.Warn("stored " + key + " = '" + text + "' is not a brick value: read as empty");
         return 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "game/play/CDefine.h"
@@ -22,6 +23,11 @@ int SaveItemWithKey(Context& ctx, const std::string& keyValue, int value);
 void SaveLastActionedPos(Context& ctx, int index);
 int LoadLastActionedPos(Context& ctx);
 int LoadLastTouchPos(Context& ctx);
+
+// A whole number read from stored text: blanks around it, a sign and leading
+// zeros are allowed; anything else (empty, letters, inner blanks, out of range
+// of a 64-bit number) is nullopt. Every stored count and value is read so.
+std::optional<long long> ReadDecimal(const std::string& text);
 
 // A brick value read from stored text: a power of two from 2 to 16384, or 0
 // when the text is not one (logged).
