@@ -133,6 +133,7 @@ TEST(LanguageTable, DeviceLanguagePicksColumnFontAndLabelSize) {
         {"ChineseSimplified", "English", "Undo", LanguageCode::enFont, 30, 25},
         {"", "English", "Undo", LanguageCode::enFont, 30, 25},
         {"korean", "English", "Undo", LanguageCode::enFont, 30, 25},
+        {"Klingon", "English", "Undo", LanguageCode::enFont, 30, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("device ") + c.device);

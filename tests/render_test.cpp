@@ -736,6 +736,7 @@ TEST(DesktopOptions, LanguageComesFromTheCommandLineOrTheLocale) {
         std::vector<std::string> args;
         std::map<std::string, std::string> env;
         std::string want;
+        bool warned = false;  // the player is told the name is not a language of the game
     };
     const std::vector<Case> cases = {
         {{}, {{"LANG", "ko_KR.UTF-8"}}, "Korean"},
@@ -750,11 +751,19 @@ TEST(DesktopOptions, LanguageComesFromTheCommandLineOrTheLocale) {
         {{"--lang=korean"}, {}, "Korean"},
         {{"--lang", "ko_KR"}, {}, "Korean"},
         {{"--lang", "English"}, {{"LANG", "ja_JP"}}, "English"},
+        {{"--lang", "en_GB.UTF-8"}, {{"LANG", "ko_KR"}}, "English"},
+        {{"--lang", "Klingon"}, {{"LANG", "ko_KR"}}, "English", true},
+        {{"--lang", "fr_FR"}, {}, "English", true},
+        {{"--lang", "kor"}, {}, "English", true},
+        {{"--lang="}, {{"LANG", "ja_JP"}}, "English", true},
+        {{"--lang", "Klingon", "--lang", "Korean"}, {}, "Korean"},
     };
     for (const Case& c : cases) {
         const ParsedOptions p = ParseDesktopOptions(c.args, EnvOf(c.env));
         EXPECT_EQ(p.error, "");
-        EXPECT_EQ(p.options.language, c.want) << (c.args.empty() ? "(env)" : c.args[0]);
+        const std::string what = c.args.empty() ? "(env)" : c.args.back();
+        EXPECT_EQ(p.options.language, c.want) << what;
+        EXPECT_EQ(!p.warning.empty(), c.warned) << what << ": " << p.warning;
     }
 }
 

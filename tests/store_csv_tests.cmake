@@ -24,3 +24,9 @@ target_compile_definitions(language_test PRIVATE CB_SOURCE_DIR="${CMAKE_CURRENT_
 target_link_libraries(language_test PRIVATE cb_game cb_engine GTest::gtest_main)
 add_test(NAME language_test COMMAND language_test)
 set_tests_properties(language_test PROPERTIES LABELS sanitize)
+
+# The driver says once that a language it was given is none of the game's.
+if(TARGET citybricks-sim)
+    add_test(NAME driver_unknown_language_warns_once
+             COMMAND sh -c "printf 'boot\\nboot\\nprint score\\n' | \"$<TARGET_FILE:citybricks-sim>\" --lang Klingon 2>&1 | grep -c 'Klingon. is not one of the game' | grep -qx 1")
+endif()

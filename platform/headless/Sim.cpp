@@ -1,5 +1,7 @@
 #include "platform/headless/Sim.h"
 
+#include <strings.h>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "game/menu/MenuController.h"
 #include "game/play/InGameManager.h"
 #include "game/play/ScoreManager.h"
+#include "game/shell/CLanguageControl.h"
 #include "game/shell/ReadModel.h"
 #include "platform/store/SqlitePrefsStore.h"
 #ifdef CB_HAVE_CAIRO
@@ -48,6 +51,17 @@ bool ParseDouble(const std::string& s, double& out) {
 }  // namespace
 
 Sim::Sim(Options opt) : opt_(std::move(opt)), resources_(opt_.tableDir), clock_(opt_.now) {
+    // The device language the game is given; a name that is none of the
+    // game's languages plays in English, and the player hears of it once.
+    for (const char* name : {CLanguageControl::kEnglish, CLanguageControl::kKorean, CLanguageControl::kJapanese}) {
+        if (strcasecmp(opt_.lang.c_str(), name) == 0) opt_.lang = name;
+    }
+    if (!CLanguageControl::IsServedLanguage(opt_.lang)) {
+        std::fprintf(stderr,
+                     "citybricks-sim: --lang \"%s\" is not one of the game's languages (English, Korean, Japanese): "
+                     "playing in English\n",
+                     opt_.lang.c_str());
+    }
     if (opt_.memoryStore) {
         store_ = std::make_unique<MemoryPrefsStore>();
     } else {

@@ -45,7 +45,15 @@ std::string LanguageFromArgument(const std::string& name) {
     if (l == "korean") return "Korean";
     if (l == "japanese") return "Japanese";
     if (l == "english") return "English";
-    return LanguageFromLocale(name);
+    return IsKnownLanguageArgument(name) ? LanguageFromLocale(name) : "English";
+}
+
+bool IsKnownLanguageArgument(const std::string& name) {
+    const std::string l = Lower(name);
+    if (l == "korean" || l == "japanese" || l == "english") return true;
+    // A locale: a two-letter language, then optionally _REGION, .CHARSET, @VARIANT.
+    if (l.size() < 2 || !(l.rfind("ko", 0) == 0 || l.rfind("ja", 0) == 0 || l.rfind("en", 0) == 0)) return false;
+    return l.size() == 2 || l[2] == '_' || l[2] == '-' || l[2] == '.' || l[2] == '@';
 }
 
 std::string DefaultDataDir(const EnvLookup& env) {
@@ -93,6 +101,10 @@ ParsedOptions ParseDesktopOptions(const std::vector<std::string>& args, const En
         } else if (name == "--lang") {
             if (!takeValue()) return out;
             language = LanguageFromArgument(value);
+            if (!IsKnownLanguageArgument(value))
+                out.warning = "--lang \"" + value + "\" is not one of the game's languages (English, Korean, Japanese): playing in English";
+            else
+                out.warning.clear();
         } else if (name == "--window") {
             if (!takeValue()) return out;
             if (!ParseSize(value, o.windowWidth, o.windowHeight)) {

@@ -26,6 +26,7 @@ using EnvLookup = std::function<std::optional<std::string>(const std::string& na
 struct ParsedOptions {
     DesktopOptions options;
     std::string error;  // non-empty: the command line was not understood
+    std::string warning;  // non-empty: understood, but the player should hear about it once
 };
 
 // `args` without the program name. Defaults come from the environment:
@@ -37,6 +38,9 @@ ParsedOptions ParseDesktopOptions(const std::vector<std::string>& args, const En
 std::string LanguageFromLocale(const std::string& locale);
 // The language named on the command line: a game language name, or a locale.
 std::string LanguageFromArgument(const std::string& name);
+// Whether the command line's language names one the game plays in (a game
+// language name in any case, or an English, Korean or Japanese locale).
+bool IsKnownLanguageArgument(const std::string& name);
 // $XDG_DATA_HOME/citybricks, else $HOME/.local/share/citybricks, else ./citybricks-data.
 std::string DefaultDataDir(const EnvLookup& env);
 

@@ -512,6 +512,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "citybricks: %s (try --help)\n", parsed.error.c_str());
         return 2;
     }
+    if (!parsed.warning.empty()) std::fprintf(stderr, "citybricks: %s\n", parsed.warning.c_str());
     if (parsed.options.help) {
         std::fputs(cb::DesktopHelpText().c_str(), stdout);
         return 0;
