@@ -584,6 +584,11 @@ void Context::Haptic(int pattern, HapticKind kind) {
     Record("vibrate " + std::to_string(pattern));
     platform_.haptics->Play(kind);
 }
+void Context::RequestQuit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    Record("app quit");
+}
 LocalDateTime Context::Now() const { return platform_.clock->Now(time_.realtime); }
 
 }  // namespace cb

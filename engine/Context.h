@@ -164,6 +164,10 @@ public:
     uint64_t eventsTotal() const { return eventsTotal_; }
     static constexpr size_t kMaxEvents = 4096;
     LocalDateTime Now() const;
+    // The player leaves the app: recorded as "app quit"; the front end ends
+    // the running game once the frame is over.
+    void RequestQuit();
+    bool quitRequested() const { return quitRequested_; }
 
     // Values that the game shares across a scene or a run, one of each type per context.
     template <class T>
@@ -230,6 +234,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> services_;
     Handle<GameObject> pressedButton_;
     bool tearingDown_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace cb

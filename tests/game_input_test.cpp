@@ -230,12 +230,12 @@ TEST(Feedback, VibrationFollowsTheSwitchAndTheBackKeyAsksToLeave) {
         EXPECT_EQ(g.Values()[28], 8);
         EXPECT_EQ(Vibrations(g), c.expected) << (c.stored ? std::to_string(*c.stored) : "none");
 
-        const auto& asked = g.manager().menuController->requested;
-        EXPECT_EQ(std::count(asked.begin(), asked.end(), "Exit"), 0);
+        MenuController& menu = *g.manager().menuController;
+        EXPECT_FALSE(menu.IsOpen("Exit"));
         std::ostringstream out;
         std::string error;
         ASSERT_TRUE(g.sim.Line("key back", out, error)) << error;
-        EXPECT_EQ(std::count(asked.begin(), asked.end(), "Exit"), 1);
+        EXPECT_TRUE(menu.IsOpen("Exit"));
         EXPECT_EQ(g.sim.events().back(), "sound item_touch");
     }
 }
@@ -248,7 +248,7 @@ class RandomFingers : public ::testing::TestWithParam<int> {};
 TEST_P(RandomFingers, NeverLeaveTheBoardUnsettled) {
     const uint64_t seed = static_cast<uint64_t>(GetParam());
     Game g(seed);
-    g.Boot();
+    g.BootAndAnswer();
     std::mt19937 rng(static_cast<uint32_t>(seed));
     std::uniform_real_distribution<float> x(0, 1080), y(0, 1920);
     std::uniform_int_distribution<int> what(0, 9), pause(0, 30);

@@ -49,7 +49,7 @@ TEST(Draw, LevelsComeWithTheirChancesOverManyDraws) {
 
 TEST(Draw, EveryValueInAGameIsADrawnBrickFrom2To64) {
     Game g(7);
-    g.Boot();
+    g.BootAndAnswer();
     for (int k = 0; k < 30 && !g.Over(); ++k) {
         ASSERT_TRUE(g.Settle());
         const Queue q = g.Shown();
@@ -77,7 +77,7 @@ TEST(Queue, ANewGameStoresTheHandAndSlotsAndKeepsOneSnapshotOfThem) {
 
 TEST(Queue, EachLandingMovesTheSlotsUpAndDrawsANewLastSlot) {
     Game g;
-    g.Boot();
+    g.BootAndAnswer();
     for (int drop = 0; drop < 5; ++drop) {
         ASSERT_TRUE(g.Settle());
         const Queue before = g.Shown();
@@ -98,7 +98,7 @@ TEST(Queue, EachLandingMovesTheSlotsUpAndDrawsANewLastSlot) {
 
 TEST(Queue, RewindRightAfterTheFirstDropGivesBackTheDroppedBrickAndTheEarlierSlots) {
     Game g;
-    g.Boot();
+    g.BootAndAnswer();
     const Queue first = g.Shown();
     g.Drop(2);
     ASSERT_TRUE(g.Settle());
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SavedGame, ClosingAfterThreeDropsAndReopeningShowsTheSameGame) {
     Game g(11);
-    g.Boot();
+    g.BootAndAnswer();
     for (int k = 0; k < 3; ++k) {
         ASSERT_TRUE(g.Settle());
         g.Drop(BotColumn(g));
@@ -325,8 +325,8 @@ TEST_P(Start, TheAppOpensTheRightGame) {
     Game g;
     tc.stored(g);
     g.Boot();
-    const std::vector<std::string>& asked = g.manager().menuController->requested;
-    auto askedFor = [&](const std::string& n) { return std::find(asked.begin(), asked.end(), n) != asked.end(); };
+    MenuController& menu = *g.manager().menuController;
+    auto askedFor = [&](const std::string& n) { return menu.IsWaiting(n) || menu.IsOpen(n); };
     EXPECT_EQ(g.StoredInt(CDefine::GAME_PLAYING_STATUS_KEY, -1), 1) << "a game is being played";
     EXPECT_EQ(g.StoredInt("0_STAGE_LAUNCH_COUNTER_KEY", -1), tc.gamesInCity);
     EXPECT_EQ(g.StoredString("SEOUL_CURRENT_SCORE_KEY", "0"), tc.currentScore);

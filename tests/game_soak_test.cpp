@@ -37,7 +37,7 @@ void CheckPool(Game& g, int startCopies, const std::string& where) {
 
 void PlayToTheEnd(uint64_t seed, GameResult& r) {
     Game g(seed);
-    g.Boot();
+    g.BootAndAnswer();
     const int startCopies = g.pool().ReturnObjectCounterByName(CDefine::NEW_BRICK);
     const double start = g.Now();
     for (;;) {

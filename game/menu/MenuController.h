@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,30 +8,69 @@
 
 namespace cb {
 
-// The menu controller of the in-game scene: popups, launch counting and the
-// city's progress display. Popups and notices arrive with the menu; until
-// then a popup asked for is recorded ("popup NAME") and left closed.
+// The reward a watched offer grants.
+enum class e_VideoAds { isNone = 0, isZeppelin = 1, isPreview = 2, isLv8Bld = 3 };
+
+// The menu controller of the in-game scene: the popups, launch counting and
+// the city's progress display.
 class MenuController : public Behaviour {
 public:
-    std::vector<Handle<GameObject>> popupObjList;  // open popups, in opening order
+    // Popups: the canvas whose direct children they are, the open ones in
+    // opening order, and the dimming background behind them.
+    Handle<GameObject> popupCanvas;
+    std::vector<Handle<GameObject>> popupObjList;
+    Handle<GameObject> popupBlackBG;
+    RoutineHandle showPopupCoroutine;  // the last delayed opening started
+    e_VideoAds eStarVideo = e_VideoAds::isNone;
+    std::string item_touch_sound = "item_touch";
+
     bool isThisFirstPlay = false;
     int i_FirstPlayStep = 0;
+    float f_currentProgress = 0;
 
     void Awake() override;
+    void Start() override;
 
-    void ShowPopup(const std::string& name);
-    void HideMyPopup(const std::string& name);
+    // Makes every popup of the table, hidden, under the popup canvas.
+    void LoadPopupFromResourcesFolder();
+    // Opens a popup by name, at once or after its delay; an unknown name, a
+    // popup already open and a popup already waiting to open are ignored.
+    void ShowPopup(const std::string& s_popupName);
+    void HideMyPopup(const std::string& s_myPopupName);
+    void HideAllPopup();
+    void PopupYesButtonAction(const std::string& s_myPopupName);
+    void ShowHowToPlay();
+    // Ends the game in progress and loads the scene again: a new game in the same city.
+    void RestartGame();
+    // The back key: "Exit" with no popup open, else closes every open popup
+    // whose first button is a yes, no or close button.
+    void BackKeyAction();
+    // The watched offer's reward (eStarVideo).
+    void ResponseShowVideoAd();
+
+    bool IsOpen(const std::string& name) const;
+    bool IsWaiting(const std::string& name) const { return waiting_.count(name) != 0; }
+    bool AnyWaiting() const { return !waiting_.empty(); }
+    GameObject* FindPopup(const std::string& name) const;
+    void PlayTouchSound();
+    void SelectionVibration();
+
     void UpdateStageInformation();
     void UpdateStageProgressData();
     void CheckPendingNotices();
     bool DailyBonusDue() const { return false; }
-    std::vector<std::string> requested;
     Handle<Image> progressFill;  // the city's progress bar and its label
-    Handle<Text> progressText;  // popups asked for while the popups are not built
+    Handle<Text> progressText;
 
     static int GetLaunchCount(Context& ctx);
     static void AddLaunchCount(Context& ctx);
     void FirsttimeToPlayGame();
+
+private:
+    void OpenNow(GameObject* popup);
+    void ShoPopupWithDealy(const std::string& s_popupName, float f_delayTime, GameObject* childObj);
+    std::set<std::string> waiting_;  // delayed openings not yet due
+    bool firstPlayPending_ = false;
 };
 
 }  // namespace cb

@@ -112,6 +112,48 @@ inline constexpr const char* VIBRATION_STATUS_KEY = "VibrationStatus";
 inline constexpr const char* SOUND_STATUS_KEY = "SoundStatus";
 inline constexpr const char* MUSIC_STATUS_KEY = "MusicStatus";
 
+// Popups: each popup object is named after its popup.
+inline constexpr const char* DAILY_BONUS_POPUP = "Daily_Bonus";
+inline constexpr const char* GIFT_POPUP = "Get_Gifts";
+inline constexpr const char* NEW_BUILDING_POPUP = "New_Building";
+inline constexpr const char* NEW_BUILDING_LIST_POPUP = "Building_List";
+inline constexpr const char* AD_WITH256_BUILDING_POPUP = "Ads_256_Building";
+inline constexpr const char* NEW_CITY_UNLOCK_POPUP = "Achieve_Target";
+inline constexpr const char* NEW_CITY_LIST_POPUP = "City_List";
+inline constexpr const char* GO_TO_NEW_CITY_POPUP = "Go_To_New_City";
+inline constexpr const char* CITY_TARGET_POPUP = "City_Target";
+inline constexpr const char* HOW_TO_PLAY_POPUP = "How_To_Play";
+inline constexpr const char* RETRY_POPUP = "Retry";
+inline constexpr const char* ZEPPELIN_POPUP = "ZeppelinPopup";
+inline constexpr const char* PREVIEWAD_POPUP = "Ads_for_Preview";
+inline constexpr const char* EXIT_POPUP = "Exit";
+inline constexpr const char* TUTORIAL_DONE = "Tutorial_Complete";
+inline constexpr const char* Wendlop_DOWNLOAD = "Wendlop_Download";
+inline constexpr const char* SETTINGS_POPUP = "Settings";
+inline constexpr const char* ACHIEVEMENTS_POPUP = "Achievements";
+inline constexpr const char* LEADERBOARD_POPUP = "Leaderboard";
+// The airship's popup is its tag followed by this.
+inline constexpr const char* POPUP_SUFFIX = "Popup";
+
+// Buttons of the popups, by object name.
+inline constexpr const char* YES_BUTTON = "Yes Button";
+inline constexpr const char* NO_BUTTON = "No Button";
+inline constexpr const char* CONFIRM_BUTTON = "Confirm Button";
+inline constexpr const char* CLOSE_BUTTON = "Close Button";
+inline constexpr const char* DESCRIPTION_TEXT = "Description Text";
+inline constexpr const char* TITLE_TEXT = "Title Text";
+
+// The width of a popup's buttons against the popup's, by how many it has.
+inline constexpr float ONE_BUTTON_RATIO = 0.91f;
+inline constexpr float TWO_BUTTON_RATIO = 0.46f;
+inline constexpr float THREE_BUTTON_RATIO = 0.32f;
+inline constexpr float POPUP_BUTTON_HEIGHT = 60;
+
+// Delays of the popups that open a moment after they are asked for, in seconds of game time.
+inline constexpr float NEW_BUILDING_DELAY = 0.1f;
+inline constexpr float NEW_CITY_UNLOCK_DELAY = NEW_BUILDING_DELAY + 0.1f;
+inline constexpr float AD_WITH256_BUILDING_DELAY = 0.1f;
+
 // The level of a value: the truncation of ln v / ln 2, in double precision.
 inline int ReturnBrickLevelInt(int value) {
     if (value <= 0) return 0;

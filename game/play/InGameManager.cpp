@@ -441,19 +441,7 @@ void InGameManager::BackKey() {
     Context& c = ctx();
     if (!c.input.back) return;
     if (m_Audio) m_Audio->PlayInstance(item_touch_sound, 1);
-    if (!menuController) return;
-    if (menuController->popupObjList.empty()) {
-        menuController->ShowPopup("Exit");
-        return;
-    }
-    for (size_t k = 0; k < menuController->popupObjList.size(); ++k) {
-        GameObject* p = menuController->popupObjList[k].get();
-        if (!p) continue;
-        Button* first = p->GetComponentInChildren<Button>();
-        if (first && (first->gameObject()->name == "No Button" || first->gameObject()->name == "Yes Button" ||
-                      first->gameObject()->name == "Close Button"))
-            menuController->HideMyPopup(p->name);
-    }
+    if (menuController) menuController->BackKeyAction();
 }
 
 // ---------------------------------------------------------------- items

@@ -1,6 +1,7 @@
 // The in-game scene: which objects it has, where they stand and what they carry.
 #include "engine/Context.h"
 #include "game/menu/MenuController.h"
+#include "game/menu/templates/PopupParts.h"
 #include "game/menu/ZeppelinManager.h"
 #include "game/merge/BrickManager.h"
 #include "game/merge/CObjectPoolingManager.h"
@@ -166,6 +167,24 @@ void BuildInGameScene(Context& ctx) {
     GameObject* boardBack = Sprite(ctx, nullptr, "BoardBackground", prefix + "board", {0, kBoardCentreY},
                                    {5.0f, 6.0f}, SortingLayer::Board, 0);
 
+    // ---- the popups and their controller, made before the board so that
+    // what the board asks for as it starts finds them. The popup canvas
+    // counts in popup units; the backdrop behind open popups covers the screen.
+    GameObject* popupCanvas = ctx.CreateObject("PopupCanvas");
+    popupCanvas->AddComponent<Canvas>()->sortingOrder = 10;
+    popupCanvas->transform.localScale = {popup::kUnit, popup::kUnit, 1};
+    GameObject* black = UI(ctx, popupCanvas, "PopupBlackBG", {0, 0},
+                           {DrawList::kDesignWidth / popup::kUnit, DrawList::kDesignHeight / popup::kUnit});
+    auto* bi = black->AddComponent<Image>();
+    bi->color = {0, 0, 0, 0.6f};
+    bi->raycastTarget = true;
+    black->SetActive(false);
+    GameObject* menu = ctx.CreateObject("MenuController");
+    menu->tag = CDefine::TAG_MENU_CONTROLLER;
+    auto* menuController = menu->AddComponent<MenuController>();
+    menuController->popupCanvas = Handle<GameObject>(popupCanvas);
+    menuController->popupBlackBG = Handle<GameObject>(black);
+
     GameObject* board = ctx.CreateObject("Board");
     auto* game = board->AddComponent<InGameManager>();
     auto* score = board->AddComponent<ScoreManager>();
@@ -295,20 +314,8 @@ void BuildInGameScene(Context& ctx) {
         UIText(ctx, b, "Count", "0", {48, -48}, {56, 56}, 30, {1, 1, 1, 1});
     }
 
-    // The backdrop shown behind open popups.
-    GameObject* popupCanvas = ctx.CreateObject("PopupCanvas");
-    popupCanvas->AddComponent<Canvas>()->sortingOrder = 10;
-    GameObject* black = UI(ctx, popupCanvas, "PopupBlackBG", {0, 0}, {1080, 1920});
-    auto* bi = black->AddComponent<Image>();
-    bi->color = {0, 0, 0, 0.6f};
-    bi->raycastTarget = true;
-    black->SetActive(false);
-    game->popupBlackBG = Handle<GameObject>(black);
-
     // ---- controllers
-    GameObject* menu = ctx.CreateObject("MenuController");
-    menu->tag = CDefine::TAG_MENU_CONTROLLER;
-    menu->AddComponent<MenuController>();
+    game->popupBlackBG = menuController->popupBlackBG;
     GameObject* ui = ctx.CreateObject("UIManager");
     ui->tag = CDefine::TAG_UI_MANAGER;
     ui->AddComponent<UIManager>();

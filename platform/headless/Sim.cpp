@@ -107,6 +107,12 @@ void Sim::Frame() {
     if (!app_) return;
     app_->Frame(kFrame);
     CollectEvents();
+    if (app_->ctx().quitRequested()) {
+        // The app has quit (its writes reached the store with the frame): no
+        // app runs until the next boot.
+        app_.reset();
+        return;
+    }
     // Edges last one frame only.
     Context& c = app_->ctx();
     c.input.down = c.input.up = c.input.back = false;

@@ -429,6 +429,8 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
             app.ctx().input = feed.NextFrame([&](int column) { return PadPosition(app.ctx(), column); });
             app.Frame(dt);
             ++frames;
+            // The player left from the game's own exit question: its writes are in.
+            if (app.ctx().quitRequested()) break;
 
             if (shotMode && !shotArmed) {
                 if (app.InGameStarted()) shotArmed = true;

@@ -469,6 +469,29 @@ void PopupPanel(cairo_t* cr) {
     Stroke(cr, WithAlpha(kWhite, 0.35), 4);
 }
 
+// The short panel of the question popups (360 x 240 popup units at 2.5 px a unit).
+void PopupQuestion(cairo_t* cr) {
+    const double x = 18, y = 14, w = 864, h = 566, r = 44, header = 140;
+    SoftShadow(cr, x, y + 10, w, h, r, 14, 0.28);
+    RoundRectPath(cr, x, y, w, h, r);
+    Fill(cr, Hex(0xD9CDB6));
+    RoundRectPath(cr, x, y, w, h - 10, r);
+    Fill(cr, Hex(0xFBF7EE));
+    cairo_save(cr);
+    RoundRectPath(cr, x, y, w, h, r);
+    cairo_clip(cr);
+    const Color band = Hex(0x6C5CE7);
+    cairo_rectangle(cr, x, y, w, header + 8);
+    Fill(cr, Shade(band, -0.3));
+    cairo_rectangle(cr, x, y, w, header);
+    Fill(cr, band);
+    RoundRectPath(cr, x + 36, y + 12, w - 72, 32, 16);
+    Fill(cr, WithAlpha(kWhite, 0.18));
+    cairo_restore(cr);
+    RoundRectPath(cr, x + 3, y + 3, w - 6, h - 16, r - 3);
+    Stroke(cr, WithAlpha(kWhite, 0.35), 4);
+}
+
 void ProgressBg(cairo_t* cr) {
     RoundRectPath(cr, 0, 0, 600, 40, 20);
     Fill(cr, WithAlpha(Hex(0x12152A), 0.6));
@@ -730,6 +753,7 @@ void AddUiJobs(std::vector<SpriteJob>& jobs) {
         {"icon_close", 96, 96, IconClose},
         {"icon_map", 96, 96, IconMap},
         {"popup_panel", 900, 1100, PopupPanel},
+        {"popup_question", 900, 600, PopupQuestion},
         {"progress_bar_bg", 600, 40, ProgressBg},
         {"progress_bar_fill", 600, 40, ProgressFill},
         {"airship", 360, 180, Airship},

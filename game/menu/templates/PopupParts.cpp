@@ -1,0 +1,121 @@
+#include "game/menu/templates/PopupParts.h"
+
+#include "game/menu/MenuController.h"
+#include "game/menu/PopupManager.h"
+#include "game/menu/templates/PopupTexts.h"
+#include "game/play/CDefine.h"
+#include "game/shell/SceneBuilder.h"
+
+namespace cb::popup {
+
+GameObject* Panel(Context& ctx, GameObject* parent, const char* name, Vec2 size) {
+    GameObject* root = UI(ctx, parent, name, {0, 0}, size);
+    // The picture reaches a little past the popup's own size, so the bottom
+    // row of buttons (which spans the popup's width) sits inside its border.
+    // It takes the touches that land on it.
+    const bool tall = size.y > kQuestionSize.y;
+    UIImage(ctx, root, "Panel", tall ? "popup_panel" : "popup_question", {0, 0}, {size.x + 30, size.y + (tall ? 30 : 24)},
+            {1, 1, 1, 1}, true);
+    auto* pm = root->AddComponent<PopupManager>();
+    pm->f_popupWidth = size.x;
+    pm->f_popupHeight = size.y;
+    return root;
+}
+
+Text* Label(Context& ctx, GameObject* parent, const char* objectName, int code, const char* english, Vec2 pos,
+            Vec2 size, float fontSize, Color color, bool bold) {
+    (void)code;
+    return UIText(ctx, parent, objectName, english ? english : "", pos, size, fontSize, color, bold);
+}
+
+namespace {
+float HeaderY(const GameObject* popup) {
+    // The middle of the panel's header band.
+    auto* rt = popup->GetComponent<RectTransform>();
+    float h = rt ? rt->size.y : kQuestionSize.y;
+    return h / 2 - (h > kQuestionSize.y ? 30.0f : 25.0f);
+}
+float Width(const GameObject* popup) {
+    auto* rt = popup->GetComponent<RectTransform>();
+    return rt ? rt->size.x : kQuestionSize.x;
+}
+float Bottom(const GameObject* popup) {
+    auto* rt = popup->GetComponent<RectTransform>();
+    return -(rt ? rt->size.y : kQuestionSize.y) / 2;
+}
+}  // namespace
+
+Text* Title(Context& ctx, GameObject* popup, int code, const char* english) {
+    return Label(ctx, popup, CDefine::TITLE_TEXT, code, english, {0, HeaderY(popup)}, {Width(popup) - 60, 50},
+                 kTitleSize, kTitleColor, true);
+}
+
+Text* Description(Context& ctx, GameObject* popup, int code, const char* english, float y, float height) {
+    return Label(ctx, popup, CDefine::DESCRIPTION_TEXT, code, english, {0, y}, {Width(popup) - 50, height}, kBodySize,
+                 kBodyColor, false);
+}
+
+GameObject* ButtonAt(Context& ctx, GameObject* parent, const char* name, int code, const char* english, Vec2 pos,
+                     Vec2 size, Color face, float textSize) {
+    GameObject* b = UI(ctx, parent, name, pos, size);
+    auto* img = b->AddComponent<Image>();
+    img->color = face;
+    img->cornerRadius = 22;
+    img->raycastTarget = true;
+    b->AddComponent<cb::Button>();
+    if (english) Label(ctx, b, "Text", code, english, {0, 2}, {size.x - 12, size.y - 8}, textSize, {1, 1, 1, 1}, true);
+    return b;
+}
+
+GameObject* RowButton(Context& ctx, GameObject* popup, const char* name, int code, const char* english, int index,
+                   int count, Color face) {
+    float w = Width(popup);
+    float ratio = count == 1 ? CDefine::ONE_BUTTON_RATIO : count == 2 ? CDefine::TWO_BUTTON_RATIO
+                                                                        : CDefine::THREE_BUTTON_RATIO;
+    float slot = w / static_cast<float>(count);
+    float x = -w / 2 + slot * (static_cast<float>(index) + 0.5f);
+    float y = Bottom(popup) + 18 + CDefine::POPUP_BUTTON_HEIGHT / 2;
+    return ButtonAt(ctx, popup, name, code, english, {x, y}, {w * ratio, CDefine::POPUP_BUTTON_HEIGHT}, face);
+}
+
+Image* Picture(Context& ctx, GameObject* parent, const char* name, const std::string& sprite, Vec2 pos, Vec2 size,
+               Color color) {
+    // A picture whose sprite the popup's behaviour sets later stays clear until then.
+    if (sprite.empty()) color.a = 0;
+    return UIImage(ctx, parent, name, sprite, pos, size, color);
+}
+
+void YesNo(Context& ctx, GameObject* popup, int yesCode, const char* yes, int noCode, const char* no) {
+    if (!yes) yesCode = TextCode::YES, yes = "Yes";
+    if (!no) noCode = TextCode::NO, no = "No";
+    RowButton(ctx, popup, CDefine::YES_BUTTON, yesCode, yes, 0, 2, kYesColor);
+    RowButton(ctx, popup, CDefine::NO_BUTTON, noCode, no, 1, 2, kNoColor);
+}
+
+void Confirm(Context& ctx, GameObject* popup, int code, const char* text) {
+    if (!text) code = TextCode::OK, text = "OK";
+    RowButton(ctx, popup, CDefine::CONFIRM_BUTTON, code, text, 0, 1, kYesColor);
+}
+
+GameObject* CloseIcon(Context& ctx, GameObject* popup) {
+    float w = Width(popup);
+    GameObject* b = UI(ctx, popup, CDefine::CLOSE_BUTTON, {w / 2 - 30, HeaderY(popup)}, {44, 44});
+    auto* img = b->AddComponent<Image>();
+    img->sprite = "icon_close";
+    img->raycastTarget = true;
+    auto* button = b->AddComponent<cb::Button>();
+    Handle<GameObject> self(popup);
+    Context* c = &ctx;
+    button->AddListener([c, self] {
+        GameObject* p = self.get();
+        if (!p) return;
+        if (GameObject* m = c->FindWithTag(CDefine::TAG_MENU_CONTROLLER))
+            if (auto* mc = m->GetComponent<MenuController>()) {
+                mc->PlayTouchSound();
+                mc->HideMyPopup(p->name);
+            }
+    });
+    return b;
+}
+
+}  // namespace cb::popup
