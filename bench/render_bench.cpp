@@ -5,7 +5,9 @@
 //
 // The sprites are painted into a temporary folder at the sizes the art
 // generator makes them, so the figures do not depend on the art at hand.
-// Targets: 4 ms a frame at 540x960, 12 ms at 1080x1920.
+// Targets for a busy frame: under 2 ms at 1080x1920 and 6 ms at 2160x3840.
+// EveryPixel is the same frames painted whole (no partial redraw), for
+// comparison; Still is one frame shown again and again.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -194,9 +196,10 @@ DrawList BusyFrame(int f) {
 }
 
 // The frames as the game shows them: warm caches, things moving.
-void BusyFrames(benchmark::State& state, const std::string& dir, int w, int h) {
+void BusyFrames(benchmark::State& state, const std::string& dir, int w, int h, bool partial) {
     Log log;
     CairoRenderer r(w, h, dir, &log);
+    r.SetPartialRedraw(partial);
     std::vector<DrawList> frames;
     for (int f = 0; f < 60; ++f) frames.push_back(BusyFrame(f));
     for (int f = 0; f < 60; ++f) r.Draw(frames[f]);  // warm up
@@ -207,6 +210,15 @@ void BusyFrames(benchmark::State& state, const std::string& dir, int w, int h) {
     }
     state.counters["items"] = static_cast<double>(frames[0].items.size());
     if (!log.Warnings().empty()) state.SkipWithError(log.Warnings().front().c_str());
+}
+
+// A still screen: the same list every frame.
+void StillFrames(benchmark::State& state, const std::string& dir, int w, int h) {
+    Log log;
+    CairoRenderer r(w, h, dir, &log);
+    const DrawList frame = BusyFrame(0);
+    for (int f = 0; f < 10; ++f) r.Draw(frame);
+    for (auto _ : state) r.Draw(frame);
 }
 
 // The first frame of a new renderer: reading the sprites and laying out
@@ -226,10 +238,18 @@ void FirstFrame(benchmark::State& state, const std::string& dir, int w, int h) {
 int main(int argc, char** argv) {
     const cb::SpriteFolder sprites;
     const std::string& dir = sprites.dir();
-    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{2160, 3840}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         benchmark::RegisterBenchmark(("BusyFrame/" + size).c_str(),
-                                     [&dir, w = w, h = h](benchmark::State& s) { cb::BusyFrames(s, dir, w, h); })
+                                     [&dir, w = w, h = h](benchmark::State& s) { cb::BusyFrames(s, dir, w, h, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BusyFrameEveryPixel/" + size).c_str(),
+                                     [&dir, w = w, h = h](benchmark::State& s) { cb::BusyFrames(s, dir, w, h, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("StillFrame/" + size).c_str(),
+                                     [&dir, w = w, h = h](benchmark::State& s) { cb::StillFrames(s, dir, w, h); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("FirstFrame/" + size).c_str(),

@@ -660,6 +660,134 @@ TEST_F(RenderTest, DrawsIntoPixelsItIsGiven) {
     EXPECT_EQ(0, std::memcmp(cairo_image_surface_get_data(r.surface()), want, static_cast<std::size_t>(wantStride) * h));
 }
 
+// ------------------------------------------------------------------ partial redraw
+
+// A scene that changes a little each frame, as a game does: `f` is the frame.
+using Scene = std::function<DrawList(int f)>;
+
+DrawList Backdrop(Color clear = {0.2f, 0.3f, 0.4f, 1}) {
+    return ListOf({DrawItem::Sprite("quarters", 540, 960, 1080, 1920), DrawItem::Sprite("ghost", 540, 900, 900, 1100),
+                   DrawItem::Label("Seoul", 540, 150, 600, 90), DrawItem::Rect(540, 1750, 800, 100, {0, 0, 1, 0.5f}, 40)},
+                  clear);
+}
+
+struct PartialCase {
+    const char* name;
+    int width, height;
+    Scene scene;
+};
+
+TEST_F(RenderTest, FramesPaintedInPartAreThoseDrawnWhole) {
+    const std::vector<PartialCase> cases = {
+        {"a brick slides across the board", 270, 480,
+         [](int f) {
+             DrawList l = Backdrop();
+             l.items.insert(l.items.begin() + 2, DrawItem::Sprite("red", 100 + 17.3f * f, 800 + 5.1f * f, 190, 190));
+             return l;
+         }},
+        {"items come and go in the middle of the list", 270, 480,
+         [](int f) {
+             DrawList l = Backdrop();
+             if (f % 3 == 0) l.items.insert(l.items.begin() + 1, DrawItem::Sprite("halves", 300, 500, 300, 300));
+             if (f % 4 == 1) l.items.erase(l.items.begin() + 2);
+             if (f % 5 == 2) l.items.push_back(DrawItem::Label("Combo x" + std::to_string(f), 540, 1000, 700, 80));
+             return l;
+         }},
+        {"turned, tinted and see-through items move", 270, 480,
+         [](int f) {
+             DrawList l = Backdrop();
+             DrawItem spark = DrawItem::Sprite("glow", 540, 700, 260 + 4.0f * f, 260, {1, 0.8f, 0.3f, 0.7f});
+             spark.rotation = 7.5f * f;
+             DrawItem tinted = DrawItem::Sprite("white", 200, 1200 - 9.0f * f, 150, 150, {0.3f, 0.9f, 0.2f, 1});
+             DrawItem bar = DrawItem::Rect(540, 1600, 700, 40, {0.4f, 0.8f, 0.5f, 1}, 18);
+             bar.fill = 0.02f * f;
+             DrawItem label = DrawItem::Label(std::to_string(1000 + 37 * f), 540, 300, 500, 70);
+             label.rotation = f % 7 == 0 ? 10.0f : 0.0f;
+             l.items.insert(l.items.end(), {spark, tinted, bar, label});
+             return l;
+         }},
+        {"a trail follows a falling brick", 270, 480,
+         [](int f) {
+             DrawList l = Backdrop();
+             std::vector<Vec2> points;
+             std::vector<float> widths;
+             for (int i = 0; i < 8; ++i) {
+                 points.push_back({400 + 10.0f * std::sin(0.4f * (i + f)), 300 + 25.0f * f - 30.0f * (7 - i)});
+                 widths.push_back(12.0f * i);
+             }
+             l.items.push_back(DrawItem::Trail(points, widths, {1, 1, 1, 0.45f}));
+             return l;
+         }},
+        {"the bottom changes after staying a while", 270, 480,
+         [](int f) {
+             DrawList l = Backdrop();
+             if (f >= 35) l.items[1].color = {0.5f, 1, 1, 1};
+             l.items.push_back(DrawItem::Sprite("red", 540, 900 + 3.0f * f, 100, 100));
+             return l;
+         }},
+        {"the clear colour changes", 270, 480,
+         [](int f) { return Backdrop({0.1f * (f / 10), 0.3f, 0.4f, 1}); }},
+        {"a window of another shape, with bars", 320, 480,
+         [](int f) {
+             DrawList l = Backdrop();
+             l.items.push_back(DrawItem::Sprite("halves", 60 + 20.0f * f, 60, 200, 200));  // runs into the bar
+             return l;
+         }},
+        {"the same frame again and again", 270, 480, [](int) { return Backdrop(); }},
+    };
+    for (const PartialCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CairoRenderer part(c.width, c.height, dir_, &log_);
+        CairoRenderer whole(c.width, c.height, dir_, &log_);
+        whole.SetPartialRedraw(false);
+        for (int f = 0; f < 45; ++f) {
+            const DrawList l = c.scene(f);
+            part.Draw(l);
+            whole.Draw(l);
+            ASSERT_EQ(CompareSurfaces(part.surface(), whole.surface(), 0), 0.0) << "frame " << f;
+        }
+    }
+    EXPECT_TRUE(log_.Warnings().empty());
+}
+
+TEST_F(RenderTest, OnlyWhatChangedIsPaintedAgain) {
+    CairoRenderer r(540, 960, dir_, &log_);
+    DrawList l = Backdrop();
+    r.Draw(l);
+    ASSERT_EQ(r.Damage().size(), 1u);
+    EXPECT_EQ(r.Damage()[0], (PixelRect{0, 0, 540, 960})) << "the first frame is painted whole";
+    for (int f = 0; f < 5; ++f) {
+        r.Draw(l);
+        EXPECT_TRUE(r.Damage().empty()) << "a still frame paints nothing";
+    }
+    // A brick moves by 20 design pixels: its old and new places, no more.
+    l.items.push_back(DrawItem::Sprite("red", 300, 600, 100, 100));
+    r.Draw(l);
+    l.items.back().x += 20;
+    r.Draw(l);
+    long area = 0;
+    for (const PixelRect& d : r.Damage()) {
+        area += static_cast<long>(d.w) * d.h;
+        EXPECT_GE(d.x, 125 - 4);
+        EXPECT_LE(d.x + d.w, 185 + 4);
+        EXPECT_GE(d.y, 275 - 4);
+        EXPECT_LE(d.y + d.h, 325 + 4);
+    }
+    EXPECT_GT(area, 0);
+    // The items that stayed at the bottom are kept painted in a layer.
+    for (int f = 0; f < 5; ++f) r.Draw(l);
+    EXPECT_EQ(r.cacheStats().layerItems, 4u);
+    // Asked to forget, or told to paint whole, the next frame is painted whole.
+    r.Invalidate();
+    r.Draw(l);
+    ASSERT_EQ(r.Damage().size(), 1u);
+    EXPECT_EQ(r.Damage()[0], (PixelRect{0, 0, 540, 960}));
+    r.SetPartialRedraw(false);
+    r.Draw(l);
+    ASSERT_EQ(r.Damage().size(), 1u);
+    EXPECT_EQ(r.cacheStats().layerItems, 0u);
+}
+
 // ------------------------------------------------------------------ references
 
 cairo_surface_t* Solid(int w, int h, uint32_t argb) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -194,6 +195,16 @@ void AppendBytes(std::string& key, const T& v) {
 }  // namespace
 
 struct CairoRenderer::Impl {
+    // Surface pixels [x0, x1) x [y0, y1).
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+        Box Union(const Box& o) const {
+            return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+        }
+        long long Area() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    };
     struct Sprite {
         bool missing = false;
         // White sprites are kept as A8 coverage and drawn through their tint;
@@ -251,12 +262,34 @@ struct CairoRenderer::Impl {
     std::size_t textBytes = 0;
     std::string keyScratch;
 
+    // The list on screen and where its items drew; invalid until a first
+    // full draw, and again after anything that changes every pixel.
+    std::vector<DrawItem> shown;
+    std::vector<Box> shownBoxes;
+    Color shownClear{};
+    bool shownValid = false;
+    bool partial = true;
+    std::vector<Box> dirty;
+    std::vector<PixelRect> damage;
+
+    // The bottom layer: the clear colour and the first layerItems.size()
+    // items of the list, painted over the design screen.
+    SurfacePtr layer;
+    cairo_t* layerCr = nullptr;
+    std::vector<DrawItem> layerItems;
+    Color layerClear{};
+    bool layerValid = false;
+    // How many items at the bottom stayed the same over the last few frames.
+    std::size_t runMin = 0;
+    int runFrames = 0;
+
     // Trail scratch, kept to spare allocations every frame.
     std::vector<Vec2> trailPoints;
     std::vector<float> trailWidths;
 
     ~Impl() {
         if (cr) cairo_destroy(cr);
+        if (layerCr) cairo_destroy(layerCr);
         if (pango) g_object_unref(pango);
         if (fontMap) g_object_unref(fontMap);
     }
@@ -273,9 +306,20 @@ struct CairoRenderer::Impl {
     void UseSurface(SurfacePtr s, int w, int h) {
         if (cr) cairo_destroy(cr);
         surface = std::move(s);  // the old one goes once nothing draws on it
+        if (w != width || h != height) DropLayer();
         width = w;
         height = h;
         cr = cairo_create(surface.get());
+        shownValid = false;  // new pixels: nothing known to be on them
+    }
+
+    void DropLayer() {
+        if (layerCr) cairo_destroy(layerCr);
+        layerCr = nullptr;
+        layer.reset();
+        layerItems.clear();
+        layerValid = false;
+        runFrames = 0;
     }
 
     void InitPango() {
@@ -538,9 +582,11 @@ struct CairoRenderer::Impl {
     // and a disc at each end, all wound the same way. Filled with the non-zero rule their union
     // is covered once, so a translucent trail stays even where it overlaps
     // itself.
-    void DrawTrail(const DrawItem& it, const Letterbox& lb) {
+    // The curve's points and widths into trailPoints and trailWidths, design
+    // pixels; false when the trail draws nothing.
+    bool TrailCurve(const DrawItem& it, const Letterbox& lb) {
         const std::size_t n = std::min(it.points.size(), it.widths.size());
-        if (n < 2 || !(it.color.a > 0)) return;
+        if (n < 2 || !(it.color.a > 0)) return false;
         auto& pts = trailPoints;
         auto& wds = trailWidths;
         pts.clear();
@@ -563,6 +609,13 @@ struct CairoRenderer::Impl {
         }
         pts.push_back(it.points[n - 1]);
         wds.push_back(std::max(0.0f, it.widths[n - 1]));
+        return true;
+    }
+
+    void DrawTrail(const DrawItem& it, const Letterbox& lb) {
+        if (!TrailCurve(it, lb)) return;
+        const auto& pts = trailPoints;
+        const auto& wds = trailWidths;
 
         cairo_save(cr);
         cairo_translate(cr, lb.offsetX, lb.offsetY);
@@ -719,15 +772,14 @@ struct CairoRenderer::Impl {
         return key;
     }
 
-    void DrawText(const DrawItem& it, const Letterbox& lb) {
-        if (it.text.empty() || !(it.color.a > 0)) return;
+    // The picture of a text item, made on first use; null for text too big
+    // to keep (`tooBig`) or that draws nothing.
+    TextImage* TextFor(const DrawItem& it, const Letterbox& lb, bool& tooBig) {
+        tooBig = false;
+        if (it.text.empty() || !(it.color.a > 0)) return nullptr;
         const double k = lb.scale;
         const double px = it.fontSize * k;
-        if (!(px >= 1) || !(px < 1e5) || !Finite(it.x) || !Finite(it.y)) return;
-        const Vec2 c = lb.ToSurface({it.x, it.y});
-        const bool rotated = it.rotation != 0 && Finite(it.rotation);
-        const double alpha = Clamp01(it.color.a);
-
+        if (!(px >= 1) || !(px < 1e5) || !Finite(it.x) || !Finite(it.y)) return nullptr;
         const std::string& key = TextKey(it, k);
         auto found = texts.find(key);
         if (found == texts.end()) {
@@ -739,16 +791,8 @@ struct CairoRenderer::Impl {
             const int bottom = static_cast<int>(std::ceil(pl.y + pl.ink.y + pl.ink.height)) + pad;
             const int iw = right - left, ih = bottom - top;
             if (iw > kMaxTextImageSide || ih > kMaxTextImageSide) {
-                // Too big to keep: straight onto the frame.
-                cairo_save(cr);
-                cairo_translate(cr, c.x, c.y);
-                if (rotated) cairo_rotate(cr, it.rotation * kPi / 180);
-                cairo_push_group(cr);
-                PaintLayout(cr, pl, it);
-                cairo_pop_group_to_source(cr);
-                cairo_paint_with_alpha(cr, alpha);
-                cairo_restore(cr);
-                return;
+                tooBig = true;
+                return nullptr;
             }
             TextImage ti;
             ti.image.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih));
@@ -763,9 +807,30 @@ struct CairoRenderer::Impl {
             textBytes += ti.bytes;
             found = texts.emplace(key, std::move(ti)).first;
         }
-        TextImage& ti = found->second;
-        ti.lastFrame = frame;
+        found->second.lastFrame = frame;
+        return &found->second;
+    }
 
+    // Draws a text item from its picture (from TextFor), or straight onto
+    // the frame when it was too big to keep.
+    void DrawText(const DrawItem& it, const Letterbox& lb, TextImage* picture, bool tooBig) {
+        if (!picture && !tooBig) return;
+        const Vec2 c = lb.ToSurface({it.x, it.y});
+        const bool rotated = it.rotation != 0 && Finite(it.rotation);
+        const double alpha = Clamp01(it.color.a);
+        if (!picture) {
+            PlacedLayout pl = Layout(it, lb.scale);
+            cairo_save(cr);
+            cairo_translate(cr, c.x, c.y);
+            if (rotated) cairo_rotate(cr, it.rotation * kPi / 180);
+            cairo_push_group(cr);
+            PaintLayout(cr, pl, it);
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, alpha);
+            cairo_restore(cr);
+            return;
+        }
+        const TextImage& ti = *picture;
         cairo_save(cr);
         if (rotated) {
             cairo_translate(cr, c.x, c.y);
@@ -777,6 +842,317 @@ struct CairoRenderer::Impl {
         }
         if (alpha >= 1) cairo_paint(cr);
         else cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+
+    // ------------------------------------------------------------ what changed
+
+    // Where each item of the frame draws, and its text picture.
+    struct Planned {
+        Box box;
+        TextImage* text = nullptr;
+        bool textTooBig = false;
+    };
+
+    static int Floor(double v) { return static_cast<int>(std::clamp(std::floor(v), -1e9, 1e9)); }
+    static int Ceil(double v) { return static_cast<int>(std::clamp(std::ceil(v), -1e9, 1e9)); }
+    static Box BoxOf(double x0, double y0, double x1, double y1) {
+        if (!(x1 > x0) || !(y1 > y0)) return {};  // also NaN
+        return {Floor(x0), Floor(y0), Ceil(x1), Ceil(y1)};
+    }
+    // A w x h rectangle centred on c, turned `degrees`, grown by `margin`.
+    static Box TurnedBox(Vec2 c, double w, double h, double degrees, double margin) {
+        double hw = std::fabs(w) / 2, hh = std::fabs(h) / 2;
+        if (degrees != 0 && Finite(static_cast<float>(degrees))) {
+            const double r = degrees * kPi / 180, co = std::fabs(std::cos(r)), si = std::fabs(std::sin(r));
+            const double ew = hw * co + hh * si, eh = hw * si + hh * co;
+            hw = ew;
+            hh = eh;
+        }
+        return BoxOf(c.x - hw - margin, c.y - hh - margin, c.x + hw + margin, c.y + hh + margin);
+    }
+
+    // The pixels an item can touch (a little more is fine, less never),
+    // found the way its Draw function goes about it. Text pictures are made
+    // here, and the sprite copies an item uses are marked as used, so what
+    // stays on screen keeps its copies while nothing redraws it.
+    Planned Plan(const DrawItem& it, const Letterbox& lb) {
+        Planned p;
+        switch (it.kind) {
+            case DrawItem::Kind::Sprite: {
+                if (it.sprite.empty() || !(it.color.a > 0) || !(it.fill > 0)) break;
+                const double dw = it.w * lb.scale, dh = it.h * lb.scale;
+                if (!(std::fabs(dw) >= 0.05 && std::fabs(dh) >= 0.05) || !Finite(it.x) || !Finite(it.y)) break;
+                Sprite* sp = FindSprite(it.sprite);
+                if (sp->missing) break;
+                const Vec2 c = lb.ToSurface({it.x, it.y});
+                const bool rotated = it.rotation != 0 && Finite(it.rotation);
+                if (!rotated && dw > 0 && dh > 0 && dw < kMaxSizedSide && dh < kMaxSizedSide) {
+                    const int sw = std::max(1, static_cast<int>(std::lround(dw)));
+                    const int sh = std::max(1, static_cast<int>(std::lround(dh)));
+                    const double x0 = std::round(c.x - sw / 2.0), y0 = std::round(c.y - sh / 2.0);
+                    p.box = BoxOf(x0 - 1, y0 - 1, x0 + sw + 1, y0 + sh + 1);
+                    const bool tint = !sp->white && !IsWhite(it.color);
+                    auto copy = sp->copies.find(SizedKey(sw, sh, tint ? PackRgb(it.color) : 0xFFFFFF));
+                    if (copy != sp->copies.end()) copy->second.lastFrame = frame;
+                } else {
+                    p.box = TurnedBox(c, dw, dh, rotated ? it.rotation : 0, 2);
+                }
+                break;
+            }
+            case DrawItem::Kind::Rect: {
+                if (!(it.color.a > 0) || !(it.fill > 0) || !(it.w > 0) || !(it.h > 0)) break;
+                if (!Finite(it.x) || !Finite(it.y)) break;
+                p.box = TurnedBox(lb.ToSurface({it.x, it.y}), it.w * lb.scale, it.h * lb.scale, it.rotation, 2);
+                break;
+            }
+            case DrawItem::Kind::Text: {
+                p.text = TextFor(it, lb, p.textTooBig);
+                const Vec2 c = lb.ToSurface({it.x, it.y});
+                if (p.textTooBig) {
+                    p.box = {std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::min() / 2,
+                             std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max() / 2};
+                } else if (p.text) {
+                    const int iw = cairo_image_surface_get_width(p.text->image.get());
+                    const int ih = cairo_image_surface_get_height(p.text->image.get());
+                    if (it.rotation != 0 && Finite(it.rotation)) {
+                        // The picture turns about the anchor, which need not be its centre.
+                        const double r = it.rotation * kPi / 180, co = std::cos(r), si = std::sin(r);
+                        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+                        for (double px : {-double(p.text->originX), double(iw - p.text->originX)}) {
+                            for (double py : {-double(p.text->originY), double(ih - p.text->originY)}) {
+                                const double x = c.x + px * co - py * si, y = c.y + px * si + py * co;
+                                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                            }
+                        }
+                        p.box = BoxOf(x0 - 2, y0 - 2, x1 + 2, y1 + 2);
+                    } else {
+                        const double x = std::round(c.x) - p.text->originX, y = std::round(c.y) - p.text->originY;
+                        p.box = BoxOf(x - 1, y - 1, x + iw + 1, y + ih + 1);
+                    }
+                }
+                break;
+            }
+            case DrawItem::Kind::Trail: {
+                if (!TrailCurve(it, lb)) break;
+                double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+                for (std::size_t i = 0; i < trailPoints.size(); ++i) {
+                    const Vec2 q = trailPoints[i];
+                    const double half = trailWidths[i] / 2;
+                    if (!Finite(q.x) || !Finite(q.y) || !std::isfinite(half)) continue;
+                    x0 = std::min(x0, q.x - half), x1 = std::max(x1, q.x + half);
+                    y0 = std::min(y0, q.y - half), y1 = std::max(y1, q.y + half);
+                }
+                const Vec2 a = lb.ToSurface({static_cast<float>(std::max(x0, -1e9)), static_cast<float>(std::max(y0, -1e9))});
+                const Vec2 b = lb.ToSurface({static_cast<float>(std::min(x1, 1e9)), static_cast<float>(std::min(y1, 1e9))});
+                p.box = BoxOf(a.x - 2, a.y - 2, b.x + 2, b.y + 2);
+                break;
+            }
+        }
+        return p;
+    }
+
+    static bool SameItem(const DrawItem& a, const DrawItem& b) {
+        return a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.color == b.color &&
+               a.rotation == b.rotation && a.fill == b.fill && a.radius == b.radius && a.sprite == b.sprite &&
+               a.text == b.text && a.fontSize == b.fontSize && a.bold == b.bold && a.align == b.align &&
+               a.outline == b.outline && a.font == b.font && a.points == b.points && a.widths == b.widths;
+    }
+
+    // Adds a box to the region to paint again, kept as a few rectangles:
+    // boxes that touch or nearly touch become one.
+    void AddDirty(Box b, const Box& within) {
+        b = {std::max(b.x0, within.x0), std::max(b.y0, within.y0), std::min(b.x1, within.x1), std::min(b.y1, within.y1)};
+        if (b.empty()) return;
+        constexpr int kNear = 8;
+        for (std::size_t i = 0; i < dirty.size();) {
+            const Box& r = dirty[i];
+            if (r.x0 - kNear < b.x1 && b.x0 < r.x1 + kNear && r.y0 - kNear < b.y1 && b.y0 < r.y1 + kNear) {
+                b = b.Union(r);
+                dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;  // the larger box may now reach others
+            } else {
+                ++i;
+            }
+        }
+        dirty.push_back(b);
+        constexpr std::size_t kMaxRects = 16;
+        while (dirty.size() > kMaxRects) {
+            // Join the two whose union wastes the least.
+            std::size_t bi = 0, bj = 1;
+            long long best = std::numeric_limits<long long>::max();
+            for (std::size_t i = 0; i < dirty.size(); ++i) {
+                for (std::size_t j = i + 1; j < dirty.size(); ++j) {
+                    const long long waste = dirty[i].Union(dirty[j]).Area() - dirty[i].Area() - dirty[j].Area();
+                    if (waste < best) best = waste, bi = i, bj = j;
+                }
+            }
+            dirty[bi] = dirty[bi].Union(dirty[bj]);
+            dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(bj));
+        }
+    }
+
+    // The region where the new list can differ from the one on screen: the
+    // boxes, old and new, of every item not matched by an equal item in the
+    // same order. Equal items are matched walking both lists, looking a
+    // little way ahead in either when they part (an item put in or taken
+    // out). A pixel outside the region is covered by matched items only, the
+    // same items in the same order as before, so it stays as it is.
+    void FindChanges(const std::vector<DrawItem>& items, const Box& within) {
+        constexpr std::size_t kLookAhead = 48;
+        const std::size_t n = shown.size(), m = items.size();
+        std::size_t i = 0, j = 0;
+        while (i < n && j < m) {
+            if (SameItem(shown[i], items[j])) {
+                ++i, ++j;
+                continue;
+            }
+            std::size_t skipOld = 0, skipNew = 0;
+            for (std::size_t d = 1; d <= kLookAhead && i + d < n; ++d) {
+                if (SameItem(shown[i + d], items[j])) {
+                    skipOld = d;
+                    break;
+                }
+            }
+            for (std::size_t d = 1; d <= kLookAhead && j + d < m && (skipOld == 0 || d < skipOld); ++d) {
+                if (SameItem(shown[i], items[j + d])) {
+                    skipNew = d;
+                    break;
+                }
+            }
+            if (skipNew > 0) {
+                for (; skipNew > 0; --skipNew) AddDirty(plan[j++].box, within);
+            } else if (skipOld > 0) {
+                for (; skipOld > 0; --skipOld) AddDirty(shownBoxes[i++], within);
+            } else {
+                AddDirty(shownBoxes[i++], within);
+                AddDirty(plan[j++].box, within);
+            }
+        }
+        for (; i < n; ++i) AddDirty(shownBoxes[i], within);
+        for (; j < m; ++j) AddDirty(plan[j].box, within);
+    }
+
+    // ------------------------------------------------------------ painting
+
+    std::vector<Planned> plan;  // this frame's, item by item
+
+    void DrawAt(const DrawItem& it, const Planned& p, const Letterbox& lb) {
+        switch (it.kind) {
+            case DrawItem::Kind::Sprite: DrawSprite(it, lb); break;
+            case DrawItem::Kind::Rect: DrawRect(it, lb); break;
+            case DrawItem::Kind::Text: DrawText(it, lb, p.text, p.textTooBig); break;
+            case DrawItem::Kind::Trail: DrawTrail(it, lb); break;
+        }
+    }
+
+    // The clear colour over the bar colour, so the frame is always opaque.
+    void PaintClear(cairo_t* c, const Color& cc) {
+        const float a = Clamp01(cc.a);
+        cairo_set_source_rgb(c, cc.r * a + kBarColor.r * (1 - a), cc.g * a + kBarColor.g * (1 - a),
+                             cc.b * a + kBarColor.b * (1 - a));
+        cairo_paint(c);
+    }
+
+    bool LayerFits(const DrawList& list) const {
+        if (!layerValid || layerItems.size() > list.items.size() || !(layerClear == list.clear)) return false;
+        for (std::size_t i = 0; i < layerItems.size(); ++i) {
+            if (!SameItem(layerItems[i], list.items[i])) return false;
+        }
+        return true;
+    }
+
+    // Paints the clear colour and the first `count` items into the layer.
+    void BuildLayer(const DrawList& list, std::size_t count, const Letterbox& lb, const Box& design) {
+        if (!layer) {
+            layer.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+            if (cairo_surface_status(layer.get()) != CAIRO_STATUS_SUCCESS) {
+                layer.reset();
+                return;
+            }
+            layerCr = cairo_create(layer.get());
+        }
+        cairo_t* frameCr = cr;
+        cr = layerCr;  // the Draw functions draw on cr
+        cairo_save(cr);
+        cairo_rectangle(cr, design.x0, design.y0, design.x1 - design.x0, design.y1 - design.y0);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        PaintClear(cr, list.clear);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        for (std::size_t i = 0; i < count; ++i) DrawAt(list.items[i], plan[i], lb);
+        cairo_restore(cr);
+        cairo_surface_flush(layer.get());
+        cr = frameCr;
+        layerItems.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(count));
+        layerClear = list.clear;
+        layerValid = true;
+        runFrames = 0;
+    }
+
+    // Whether the layer serves this frame, (re)made when the bottom of the
+    // list has stayed the same for a few frames: three frames when there is
+    // none that fits, half a second when more items than it holds have
+    // stayed. `common` is how many items at the bottom are the same as in
+    // the frame before.
+    bool UseLayer(const DrawList& list, std::size_t common, const Letterbox& lb, const Box& design) {
+        constexpr int kFramesToMake = 3, kFramesToGrow = 30;
+        constexpr std::size_t kFewest = 2;  // fewer items are as quick to draw as to copy
+        if (!shownValid) {
+            runFrames = 0;
+        } else {
+            runMin = runFrames == 0 ? common : std::min(runMin, common);
+            ++runFrames;
+        }
+        const bool fits = LayerFits(list);
+        if (!fits) layerValid = false;
+        if (!fits && runFrames >= kFramesToMake) {
+            if (runMin >= kFewest) {
+                BuildLayer(list, runMin, lb, design);
+                return layerValid;
+            }
+            runFrames = 0;
+        } else if (fits && runFrames >= kFramesToGrow) {
+            if (runMin > layerItems.size()) BuildLayer(list, runMin, lb, design);
+            runFrames = 0;
+        }
+        return fits;
+    }
+
+    // Paints the frame inside `region` (boxes within the design screen):
+    // the layer or the clear colour, then every item that reaches it.
+    void PaintRegion(const DrawList& list, const std::vector<Box>& region, bool withLayer, const Letterbox& lb) {
+        cairo_save(cr);
+        cairo_new_path(cr);
+        for (const Box& b : region) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        cairo_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        std::size_t from = 0;
+        if (withLayer) {
+            cairo_set_source_surface(cr, layer.get(), 0, 0);
+            cairo_paint(cr);
+            from = layerItems.size();
+        } else {
+            PaintClear(cr, list.clear);
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        const bool one = region.size() == 1;
+        for (std::size_t i = from; i < list.items.size(); ++i) {
+            const Box& b = plan[i].box;
+            if (b.empty()) continue;
+            bool reaches = false;
+            if (one) {
+                reaches = b.Meets(region[0]);
+            } else {
+                for (const Box& r : region) {
+                    if (b.Meets(r)) {
+                        reaches = true;
+                        break;
+                    }
+                }
+            }
+            if (reaches) DrawAt(list.items[i], plan[i], lb);
+        }
         cairo_restore(cr);
     }
 
@@ -857,51 +1233,81 @@ bool CairoRenderer::DrawInto(unsigned char* pixels, int width, int height, int s
 void CairoRenderer::Draw(const DrawList& list) {
     Impl& m = *impl_;
     ++m.frame;
+    m.damage.clear();
     cairo_t* cr = m.cr;
     if (m.width == 0 || m.height == 0 || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return;
     const Letterbox lb = letterbox();
+    const auto& items = list.items;
 
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     // The design screen on whole pixels: a clip on the pixel grid keeps
     // Cairo on its fast paths.
-    const int x0 = std::clamp(static_cast<int>(std::lround(lb.offsetX)), 0, m.width);
-    const int y0 = std::clamp(static_cast<int>(std::lround(lb.offsetY)), 0, m.height);
-    const int x1 = std::clamp(static_cast<int>(std::lround(lb.offsetX + DrawList::kDesignWidth * lb.scale)), 0, m.width);
-    const int y1 = std::clamp(static_cast<int>(std::lround(lb.offsetY + DrawList::kDesignHeight * lb.scale)), 0, m.height);
-    if (x0 > 0 || y0 > 0 || x1 < m.width || y1 < m.height) {
-        cairo_set_source_rgb(cr, kBarColor.r, kBarColor.g, kBarColor.b);
-        cairo_paint(cr);
-    }
-    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-    cairo_clip(cr);
-    // The clear colour over the bar colour, so the frame is always opaque.
-    const Color& cc = list.clear;
-    const float a = Clamp01(cc.a);
-    cairo_set_source_rgb(cr, cc.r * a + kBarColor.r * (1 - a), cc.g * a + kBarColor.g * (1 - a),
-                         cc.b * a + kBarColor.b * (1 - a));
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    Impl::Box design;
+    design.x0 = std::clamp(static_cast<int>(std::lround(lb.offsetX)), 0, m.width);
+    design.y0 = std::clamp(static_cast<int>(std::lround(lb.offsetY)), 0, m.height);
+    design.x1 = std::clamp(static_cast<int>(std::lround(lb.offsetX + DrawList::kDesignWidth * lb.scale)), 0, m.width);
+    design.y1 = std::clamp(static_cast<int>(std::lround(lb.offsetY + DrawList::kDesignHeight * lb.scale)), 0, m.height);
+    const bool drawable = lb.scale > 0 && !design.empty();
 
-    if (lb.scale > 0 && x1 > x0 && y1 > y0) {
-        for (const DrawItem& it : list.items) {
-            switch (it.kind) {
-                case DrawItem::Kind::Sprite: m.DrawSprite(it, lb); break;
-                case DrawItem::Kind::Rect: m.DrawRect(it, lb); break;
-                case DrawItem::Kind::Text: m.DrawText(it, lb); break;
-                case DrawItem::Kind::Trail: m.DrawTrail(it, lb); break;
-            }
-        }
+    m.plan.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) m.plan[i] = drawable ? m.Plan(items[i], lb) : Impl::Planned{};
+
+    std::size_t common = 0;
+    if (m.shownValid) {
+        const std::size_t n = std::min(items.size(), m.shown.size());
+        while (common < n && Impl::SameItem(items[common], m.shown[common])) ++common;
     }
-    cairo_restore(cr);
+    const bool withLayer = m.partial && drawable && m.UseLayer(list, common, lb, design);
+
+    bool full = !m.partial || !m.shownValid || !(m.shownClear == list.clear);
+    m.dirty.clear();
+    if (!full && drawable) {
+        m.FindChanges(items, design);
+        long long area = 0;
+        for (const Impl::Box& b : m.dirty) area += b.Area();
+        // Past most of the screen, one box is quicker than many.
+        if (area * 10 > design.Area() * 7) m.dirty.assign(1, design);
+    }
+
+    if (full) {
+        cairo_save(cr);
+        if (design.x0 > 0 || design.y0 > 0 || design.x1 < m.width || design.y1 < m.height) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgb(cr, kBarColor.r, kBarColor.g, kBarColor.b);
+            cairo_paint(cr);
+        }
+        cairo_restore(cr);
+        if (drawable) m.PaintRegion(list, {design}, withLayer, lb);
+        m.damage.push_back({0, 0, m.width, m.height});
+    } else if (!m.dirty.empty()) {
+        m.PaintRegion(list, m.dirty, withLayer, lb);
+        for (const Impl::Box& b : m.dirty) m.damage.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    }
     cairo_surface_flush(m.surface.get());
+
+    m.shown = items;
+    m.shownBoxes.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) m.shownBoxes[i] = m.plan[i].box;
+    m.shownClear = list.clear;
+    m.shownValid = true;
     m.Sweep();
 }
+
+const std::vector<PixelRect>& CairoRenderer::Damage() const { return impl_->damage; }
+
+void CairoRenderer::SetPartialRedraw(bool on) {
+    impl_->partial = on;
+    impl_->shownValid = false;
+    if (!on) impl_->DropLayer();
+}
+
+void CairoRenderer::Invalidate() { impl_->shownValid = false; }
 
 void CairoRenderer::SetDefaultFamilies(const std::string& families) {
     if (families == impl_->families) return;
     impl_->families = families;
     impl_->ClearTextCache();
+    impl_->shownValid = false;
+    impl_->DropLayer();
 }
 const std::string& CairoRenderer::DefaultFamilies() const { return impl_->families; }
 
@@ -927,6 +1333,7 @@ CairoRenderer::CacheStats CairoRenderer::cacheStats() const {
     s.spriteCopyBytes = impl_->copyBytes;
     s.textImages = impl_->texts.size();
     s.textBytes = impl_->textBytes;
+    s.layerItems = impl_->layerValid ? impl_->layerItems.size() : 0;
     return s;
 }
 

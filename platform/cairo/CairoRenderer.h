@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/Log.h"
@@ -21,6 +22,12 @@ struct Letterbox {
     Vec2 ToSurface(Vec2 design) const { return {design.x * scale + offsetX, design.y * scale + offsetY}; }
 };
 
+// Surface pixels: x, y of the top left corner, width and height.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
 // A rounded rectangle as the current path; radius 0 gives a plain one.
 void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
 
@@ -30,6 +37,13 @@ void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double
 // from a copy at their drawn size on whole pixels, text from a picture made
 // once per text, size and colour. What has not been drawn for a while is let
 // go again.
+//
+// A frame paints only where it can differ from the one before: the places
+// of items that came, went or changed, old and new. The items at the bottom
+// of the list that stay the same from frame to frame (the background, the
+// board) are kept painted in a layer of their own, which is copied where a
+// frame repaints instead of drawing them again. The picture is the same, to
+// the bit, as drawing every item every frame.
 class CairoRenderer : public Renderer {
 public:
     // The colour of the bars around the design screen when the surface has
@@ -57,6 +71,15 @@ public:
     // no pixels, a size under 1x1 or a stride that does not suit Cairo.
     bool DrawInto(unsigned char* pixels, int width, int height, int stride);
     void Draw(const DrawList& list) override;
+    // Where the last Draw changed the pixels (what a window must show
+    // again); empty when the frame was the same as the one before.
+    const std::vector<PixelRect>& Damage() const;
+    // Off: every Draw paints every pixel, for measuring and for tests that
+    // compare both ways. On by default.
+    void SetPartialRedraw(bool on);
+    // Forget what is on the surface: the next Draw paints every pixel (after
+    // something else drew on it).
+    void Invalidate();
 
     // Families for text items without a font of their own, as a Pango family
     // list ("A, B, C"). The desktop front end picks them by language.
@@ -80,6 +103,7 @@ public:
         std::size_t spriteCopyBytes = 0;
         std::size_t textImages = 0;
         std::size_t textBytes = 0;
+        std::size_t layerItems = 0;     // items kept painted in the bottom layer
     };
     CacheStats cacheStats() const;
 

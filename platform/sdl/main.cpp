@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -175,8 +176,22 @@ public:
         return false;
     }
 
-    bool Present(CairoRenderer& renderer) {
-        if (!renderer_) return target_ && SDL_UpdateWindowSurface(window_) == 0;
+    // Shows what the last Draw changed, or the whole picture when
+    // `everything` (the window was uncovered or resized). A frame that
+    // changed nothing is not shown again.
+    bool Present(CairoRenderer& renderer, bool everything) {
+        const std::vector<PixelRect>& damage = renderer.Damage();
+        if (!everything && damage.empty()) return true;
+        if (!renderer_) {
+            if (!target_) return false;
+            if (everything || damage.size() == 1) {
+                if (!everything && damage[0].w == renderer.width() && damage[0].h == renderer.height()) everything = true;
+                if (everything) return SDL_UpdateWindowSurface(window_) == 0;
+            }
+            rects_.clear();
+            for (const PixelRect& d : damage) rects_.push_back({d.x, d.y, d.w, d.h});
+            return SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) == 0;
+        }
         cairo_surface_t* surface = renderer.surface();
         const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
         if (w <= 0 || h <= 0) return false;
@@ -188,9 +203,19 @@ public:
             SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
             texW_ = w;
             texH_ = h;
+            everything = true;
         }
         cairo_surface_flush(surface);
-        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface));
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        if (everything) {
+            SDL_UpdateTexture(texture_, nullptr, data, stride);
+        } else {
+            for (const PixelRect& d : damage) {
+                const SDL_Rect r{d.x, d.y, d.w, d.h};
+                SDL_UpdateTexture(texture_, &r, data + static_cast<std::ptrdiff_t>(d.y) * stride + d.x * 4, stride);
+            }
+        }
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
@@ -227,6 +252,7 @@ private:
     std::string name_;
     const void* target_ = nullptr;  // the framebuffer pixels the renderer draws into
     bool warned_ = false;
+    std::vector<SDL_Rect> rects_;
 };
 
 // Where the keyboard's finger goes for a column: the pad of that column on
@@ -302,6 +328,89 @@ struct Phases {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s%s %.1f", text.empty() ? "" : ", ", what, MsSince(start));
         text += buf;
+    }
+};
+
+// The process's processor time so far (all its threads), in seconds.
+double ProcessCpuSeconds() {
+#ifdef __linux__
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) == 0) return t.tv_sec + t.tv_nsec / 1e9;
+#endif
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Frame timings for --stats, and the share of a core the game takes while
+// the screen stays still: measured over the first ten seconds in game, after
+// a second of stillness, in which nothing changed on the screen.
+struct FrameStats {
+    static constexpr double kStillSettle = 1.0, kStillSpan = 10.0;
+    long shown = 0;
+    double firstFrameMs = -1;
+    double buildTotal = 0, drawTotal = 0, drawWorst = 0, frameTotal = 0;
+    long drawn = 0;  // frames that changed the picture
+    double firstInGameMs = -1, worstInGameStartMs = 0;
+    long inGameFrames = 0;
+    // The still measurement.
+    SteadyClock::time_point stillSince{};
+    bool stillRunning = false, stillMeasuring = false, stillPrinted = false;
+    double cpuAtStart = 0;
+    long framesAtStart = 0, frames = 0;
+    SteadyClock::time_point measureStart{};
+    std::string stillReport;
+
+    void Frame(double buildMs, double drawMs, double frameMs, bool changed, bool inGame) {
+        ++frames;
+        buildTotal += buildMs;
+        drawTotal += drawMs;
+        frameTotal += frameMs;
+        if (changed) ++drawn;
+        drawWorst = std::max(drawWorst, drawMs);
+        if (inGame) {
+            if (inGameFrames == 0) firstInGameMs = frameMs;
+            // The first second in game, where a late load would show.
+            if (inGameFrames < 60) worstInGameStartMs = std::max(worstInGameStartMs, frameMs);
+            ++inGameFrames;
+        }
+        if (!stillReport.empty() || !inGame) return;
+        const auto now = SteadyClock::now();
+        if (changed) {
+            stillRunning = stillMeasuring = false;
+            return;
+        }
+        if (!stillRunning) {
+            stillRunning = true;
+            stillSince = now;
+            return;
+        }
+        const double still = std::chrono::duration<double>(now - stillSince).count();
+        if (!stillMeasuring && still >= kStillSettle) {
+            stillMeasuring = true;
+            measureStart = now;
+            cpuAtStart = ProcessCpuSeconds();
+            framesAtStart = frames;
+            return;
+        }
+        const double span = std::chrono::duration<double>(now - measureStart).count();
+        if (stillMeasuring && span >= kStillSpan) {
+            const double share = (ProcessCpuSeconds() - cpuAtStart) / span;
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "still screen: %.1f %% of a core over %.1f s (%ld frames, none drawn)",
+                          share * 100, span, frames - framesAtStart);
+            stillReport = buf;
+        }
+    }
+
+    std::string Summary(long allFrames) const {
+        char buf[400];
+        const double n = frames > 0 ? static_cast<double>(frames) : 1;
+        std::snprintf(buf, sizeof buf,
+                      "%ld frames, %ld of them drawn; a frame took %.2f ms on average (its draw list %.2f ms to "
+                      "build and %.2f ms to draw; %.2f ms at worst to draw); the first frame in game %.1f ms, the "
+                      "worst of its first second %.1f ms",
+                      allFrames, drawn, frameTotal / n, buildTotal / n, drawTotal / n, drawWorst, firstInGameMs,
+                      worstInGameStartMs);
+        return buf;
     }
 };
 
@@ -400,8 +509,9 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
 
         bool running = true;
         bool shotArmed = false;
+        bool showAll = true;  // the window wants its whole picture (uncovered, resized)
         long frames = 0;
-        double firstFrameMs = -1, buildMsTotal = 0, drawMsTotal = 0, drawMsWorst = 0;
+        FrameStats stats;
         constexpr long kShotFrameLimit = 60L * 60 * 10;  // ten minutes of game at 60 frames a second
         Uint64 last = SDL_GetPerformanceCounter();
         bool throttle = !vsync;
@@ -410,7 +520,10 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
 
         while (running) {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) Feed(feed, screen, e, running);
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_WINDOWEVENT) showAll = true;
+                Feed(feed, screen, e, running);
+            }
             if (!running) break;
 
             const bool canDraw = screen.Target(renderer);
@@ -418,6 +531,7 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
                 pixW = renderer.width();
                 pixH = renderer.height();
                 app.ctx().SetScreenSize(pixW, pixH);
+                showAll = true;
             }
 
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -454,11 +568,9 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
             const auto buildStart = SteadyClock::now();
             app.ctx().BuildDrawList(list);
             const auto drawStart = SteadyClock::now();
-            buildMsTotal += std::chrono::duration<double, std::milli>(drawStart - buildStart).count();
+            const double buildMs = std::chrono::duration<double, std::milli>(drawStart - buildStart).count();
             renderer.Draw(list);
             const double drawMs = MsSince(drawStart);
-            drawMsTotal += drawMs;
-            drawMsWorst = std::max(drawMsWorst, drawMs);
 
             if (shotMode) {
                 if (!renderer.WritePng(opt.shotPath)) {
@@ -467,21 +579,34 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
                 }
                 break;
             }
-            if (firstFrameMs < 0) phases.Mark("first draw");
-            screen.Present(renderer);
-            if (firstFrameMs < 0) {
-                phases.Mark("first present");
-                firstFrameMs = MsSince(startedAt);
+            const bool firstShown = stats.shown == 0;
+            if (firstShown) phases.Mark("first draw");
+            const bool changed = !renderer.Damage().empty();
+            if (changed || showAll) {
+                screen.Present(renderer, showAll);
+                showAll = false;
+                ++stats.shown;
             }
-            // Without vertical sync to wait on (or one that does not wait)
-            // keep to about 60 frames a second instead of spinning.
+            if (firstShown) {
+                phases.Mark("first present");
+                stats.firstFrameMs = MsSince(startedAt);
+            }
+            const double frameMs = (SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
+            stats.Frame(buildMs, drawMs, frameMs, changed, app.InGameStarted());
+            if (opt.stats && !stats.stillReport.empty() && !stats.stillPrinted) {
+                std::fprintf(stderr, "citybricks: %s\n", stats.stillReport.c_str());
+                stats.stillPrinted = true;
+            }
+            // Without vertical sync to wait on (or one that does not wait),
+            // and whenever nothing was shown, keep to about 60 frames a
+            // second instead of spinning; input ends the wait at once.
             if (!throttle && frames % 60 == 0) {
                 throttle = (SDL_GetPerformanceCounter() - windowStart) / freq < 60 * 0.008;
                 windowStart = SDL_GetPerformanceCounter();
             }
-            if (throttle) {
+            if (throttle || !changed) {
                 const double spent = (SDL_GetPerformanceCounter() - now) / freq;
-                if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+                if (spent < 1.0 / 60) SDL_WaitEventTimeout(nullptr, static_cast<int>((1.0 / 60 - spent) * 1000));
             }
             if (opt.frames >= 0 && frames >= opt.frames) break;
         }
@@ -490,11 +615,15 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
                          "citybricks: main() began %.0f ms after the process started; first frame on screen "
                          "%.0f ms after the process started\n"
                          "citybricks: start-up, ms after main(): %s\n"
-                         "citybricks: %ld frames; a frame's draw list took %.2f ms to build and %.2f ms to draw "
-                         "on average (%.2f ms at worst) at %dx%d; shown through the %s\n",
-                         beforeMain, firstFrameMs < 0 ? -1.0 : beforeMain + firstFrameMs, phases.text.c_str(), frames, frames > 0 ? buildMsTotal / frames : 0.0,
-                         frames > 0 ? drawMsTotal / frames : 0.0, drawMsWorst,
-                         renderer.width(), renderer.height(), screen.name().c_str());
+                         "citybricks: %s at %dx%d; shown through the %s\n",
+                         beforeMain, stats.firstFrameMs < 0 ? -1.0 : beforeMain + stats.firstFrameMs,
+                         phases.text.c_str(), stats.Summary(frames).c_str(), renderer.width(), renderer.height(),
+                         screen.name().c_str());
+            if (!stats.stillPrinted) {
+                std::fprintf(stderr, "citybricks: %s\n",
+                             stats.stillReport.empty() ? "no ten seconds of a still screen to measure"
+                                                       : stats.stillReport.c_str());
+            }
         }
     }
     screenOwner.reset();

@@ -15,7 +15,7 @@ root="$(cd "$here/../.." && pwd)"
 host_build="$root/build"
 web_build="$root/build-web"
 build_type="${CB_WEB_BUILD_TYPE:-Release}"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${CB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 say() { printf '[web] %s\n' "$*"; }
 
