@@ -159,6 +159,8 @@ TEST(StoredStatus, OnlyAGameInPlayResumesAndANewGameLeavesNoOldBrickInTheStore) 
             EXPECT_EQ(g.manager().i_BrickMatrixListList.size(), 0u);
         }
 
+        // A new game opens with its notice; the player answers it.
+        g.AnswerPopups();
         // One drop in column 2 (free in the old board and merging nothing), a
         // crash and a new start: the board is the one the player saw.
         const int hand = std::stoi(g.Hand());
