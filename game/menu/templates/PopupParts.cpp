@@ -2,7 +2,7 @@
 
 #include "game/menu/MenuController.h"
 #include "game/menu/PopupManager.h"
-#include "game/menu/templates/PopupTexts.h"
+#include "game/shell/LanguageCode.h"
 #include "game/play/CDefine.h"
 #include "game/shell/SceneBuilder.h"
 
@@ -22,10 +22,10 @@ GameObject* Panel(Context& ctx, GameObject* parent, const char* name, Vec2 size)
     return root;
 }
 
-Text* Label(Context& ctx, GameObject* parent, const char* objectName, int code, const char* english, Vec2 pos,
-            Vec2 size, float fontSize, Color color, bool bold) {
-    (void)code;
-    return UIText(ctx, parent, objectName, english ? english : "", pos, size, fontSize, color, bold);
+Text* Label(Context& ctx, GameObject* parent, const char* objectName, int code, Vec2 pos, Vec2 size, float fontSize,
+            Color color, bool bold) {
+    Text* t = UIText(ctx, parent, objectName, "", pos, size, fontSize, color, bold);
+    return code ? LanguageCode::Attach(t, code) : t;
 }
 
 namespace {
@@ -45,37 +45,36 @@ float Bottom(const GameObject* popup) {
 }
 }  // namespace
 
-Text* Title(Context& ctx, GameObject* popup, int code, const char* english) {
-    return Label(ctx, popup, CDefine::TITLE_TEXT, code, english, {0, HeaderY(popup)}, {Width(popup) - 60, 50},
+Text* Title(Context& ctx, GameObject* popup, int code) {
+    return Label(ctx, popup, CDefine::TITLE_TEXT, code, {0, HeaderY(popup)}, {Width(popup) - 60, 50},
                  kTitleSize, kTitleColor, true);
 }
 
-Text* Description(Context& ctx, GameObject* popup, int code, const char* english, float y, float height) {
-    return Label(ctx, popup, CDefine::DESCRIPTION_TEXT, code, english, {0, y}, {Width(popup) - 50, height}, kBodySize,
+Text* Description(Context& ctx, GameObject* popup, int code, float y, float height) {
+    return Label(ctx, popup, CDefine::DESCRIPTION_TEXT, code, {0, y}, {Width(popup) - 50, height}, kBodySize,
                  kBodyColor, false);
 }
 
-GameObject* ButtonAt(Context& ctx, GameObject* parent, const char* name, int code, const char* english, Vec2 pos,
-                     Vec2 size, Color face, float textSize) {
+GameObject* ButtonAt(Context& ctx, GameObject* parent, const char* name, int code, Vec2 pos, Vec2 size, Color face,
+                     float textSize) {
     GameObject* b = UI(ctx, parent, name, pos, size);
     auto* img = b->AddComponent<Image>();
     img->color = face;
     img->cornerRadius = 22;
     img->raycastTarget = true;
     b->AddComponent<cb::Button>();
-    if (english) Label(ctx, b, "Text", code, english, {0, 2}, {size.x - 12, size.y - 8}, textSize, {1, 1, 1, 1}, true);
+    if (code) Label(ctx, b, "Text", code, {0, 2}, {size.x - 12, size.y - 8}, textSize, {1, 1, 1, 1}, true);
     return b;
 }
 
-GameObject* RowButton(Context& ctx, GameObject* popup, const char* name, int code, const char* english, int index,
-                   int count, Color face) {
+GameObject* RowButton(Context& ctx, GameObject* popup, const char* name, int code, int index, int count, Color face) {
     float w = Width(popup);
     float ratio = count == 1 ? CDefine::ONE_BUTTON_RATIO : count == 2 ? CDefine::TWO_BUTTON_RATIO
                                                                         : CDefine::THREE_BUTTON_RATIO;
     float slot = w / static_cast<float>(count);
     float x = -w / 2 + slot * (static_cast<float>(index) + 0.5f);
     float y = Bottom(popup) + 18 + CDefine::POPUP_BUTTON_HEIGHT / 2;
-    return ButtonAt(ctx, popup, name, code, english, {x, y}, {w * ratio, CDefine::POPUP_BUTTON_HEIGHT}, face);
+    return ButtonAt(ctx, popup, name, code, {x, y}, {w * ratio, CDefine::POPUP_BUTTON_HEIGHT}, face);
 }
 
 Image* Picture(Context& ctx, GameObject* parent, const char* name, const std::string& sprite, Vec2 pos, Vec2 size,
@@ -85,16 +84,13 @@ Image* Picture(Context& ctx, GameObject* parent, const char* name, const std::st
     return UIImage(ctx, parent, name, sprite, pos, size, color);
 }
 
-void YesNo(Context& ctx, GameObject* popup, int yesCode, const char* yes, int noCode, const char* no) {
-    if (!yes) yesCode = TextCode::YES, yes = "Yes";
-    if (!no) noCode = TextCode::NO, no = "No";
-    RowButton(ctx, popup, CDefine::YES_BUTTON, yesCode, yes, 0, 2, kYesColor);
-    RowButton(ctx, popup, CDefine::NO_BUTTON, noCode, no, 1, 2, kNoColor);
+void YesNo(Context& ctx, GameObject* popup, int yesCode, int noCode) {
+    RowButton(ctx, popup, CDefine::YES_BUTTON, yesCode, 0, 2, kYesColor);
+    RowButton(ctx, popup, CDefine::NO_BUTTON, noCode, 1, 2, kNoColor);
 }
 
-void Confirm(Context& ctx, GameObject* popup, int code, const char* text) {
-    if (!text) code = TextCode::OK, text = "OK";
-    RowButton(ctx, popup, CDefine::CONFIRM_BUTTON, code, text, 0, 1, kYesColor);
+void Confirm(Context& ctx, GameObject* popup, int code) {
+    RowButton(ctx, popup, CDefine::CONFIRM_BUTTON, code, 0, 1, kYesColor);
 }
 
 GameObject* CloseIcon(Context& ctx, GameObject* popup) {

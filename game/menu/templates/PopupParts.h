@@ -7,6 +7,7 @@
 #include "engine/Context.h"
 #include "engine/Math.h"
 #include "engine/UI.h"
+#include "game/shell/TextCodes.h"
 
 namespace cb::popup {
 
@@ -30,30 +31,29 @@ inline constexpr Color kAccentColor{0.42f, 0.36f, 0.91f, 1};
 // short panel, taller ones the tall panel.
 GameObject* Panel(Context& ctx, GameObject* parent, const char* name, Vec2 size = kQuestionSize);
 
-// A fixed label: its text comes from the language table by `code`; `english`
-// is what it reads until the table is loaded.
-Text* Label(Context& ctx, GameObject* parent, const char* objectName, int code, const char* english, Vec2 pos,
-            Vec2 size, float fontSize, Color color, bool bold = false);
+// A label: a fixed label of the language table's `code`, filled in the
+// current language when first shown; code 0 leaves it to the popup's
+// behaviour to fill.
+Text* Label(Context& ctx, GameObject* parent, const char* objectName, int code, Vec2 pos, Vec2 size, float fontSize,
+            Color color, bool bold = false);
 // The title in the panel's header band and the description under it.
-Text* Title(Context& ctx, GameObject* popup, int code, const char* english);
-Text* Description(Context& ctx, GameObject* popup, int code, const char* english, float y = 12, float height = 100);
+Text* Title(Context& ctx, GameObject* popup, int code);
+Text* Description(Context& ctx, GameObject* popup, int code, float y = 12, float height = 100);
 
 // A button of the popup's bottom row: slot `index` of `count` buttons. Its
-// label is the child "Text".
-GameObject* RowButton(Context& ctx, GameObject* popup, const char* name, int code, const char* english, int index,
-                   int count, Color face);
-// A button anywhere: `size` units at `pos`, with a label.
-GameObject* ButtonAt(Context& ctx, GameObject* parent, const char* name, int code, const char* english, Vec2 pos,
-                     Vec2 size, Color face, float textSize = kButtonTextSize);
+// label is the child "Text" (none for code 0).
+GameObject* RowButton(Context& ctx, GameObject* popup, const char* name, int code, int index, int count, Color face);
+// A button anywhere: `size` units at `pos`, with a label (none for code 0).
+GameObject* ButtonAt(Context& ctx, GameObject* parent, const char* name, int code, Vec2 pos, Vec2 size, Color face,
+                     float textSize = kButtonTextSize);
 // A picture of `size` units.
 Image* Picture(Context& ctx, GameObject* parent, const char* name, const std::string& sprite, Vec2 pos, Vec2 size,
                Color color = {1, 1, 1, 1});
 
 // The question popups' two-button row: "Yes Button" and "No Button".
-void YesNo(Context& ctx, GameObject* popup, int yesCode = 0, const char* yes = nullptr, int noCode = 0,
-           const char* no = nullptr);
+void YesNo(Context& ctx, GameObject* popup, int yesCode = TextCode::YES, int noCode = TextCode::NO);
 // A single "Confirm Button".
-void Confirm(Context& ctx, GameObject* popup, int code = 0, const char* text = nullptr);
+void Confirm(Context& ctx, GameObject* popup, int code = TextCode::OK);
 // A "Close Button" (an icon in the header's corner) that closes the popup.
 GameObject* CloseIcon(Context& ctx, GameObject* popup);
 
