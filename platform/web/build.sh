@@ -89,6 +89,25 @@ fi
 [ -f "$web_build/host-tools/artgen/assets/sprites.fresh" ] && sprites_dir="$web_build/host-tools/artgen/assets/sprites"
 [ -f "$web_build/host-tools/soundgen/assets/sounds.fresh" ] && sounds_dir="$web_build/host-tools/soundgen/assets/sounds"
 
+# 2b. The page's own text font, cut to the glyphs of the language table, so
+#     the page never depends on the fonts of the visitor's machine.
+fonts_dir="$web_build/fonts"
+font_python=""
+for py in python3 /usr/bin/python3; do
+    if command -v "$py" >/dev/null 2>&1 && "$py" -c 'import fontTools.subset, brotli' >/dev/null 2>&1; then
+        font_python="$py"
+        break
+    fi
+done
+if [ -z "$font_python" ] || [ ! -f /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc ]; then
+    say "installing fonttools and the CJK fonts (Debian packages)"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends \
+        python3-fonttools python3-brotli fonts-noto-cjk
+    font_python=/usr/bin/python3
+fi
+say "text font"
+"$font_python" "$root/tools/webfont/make_webfont.py" --table "$root/assets/tables/language_table.csv" --out "$fonts_dir"
+
 # 3. The web tree. platform/web is attached by attach.cmake unless the
 #    top-level CMakeLists adds it itself.
 if [ ! -f "$web_build/CMakeCache.txt" ] || [ "${CB_WEB_RECONFIGURE:-0}" = 1 ]; then
@@ -110,5 +129,6 @@ node "$here/tools/assemble.mjs" \
     --shell "$here/shell" \
     --sprites "$sprites_dir" \
     --sounds "$sounds_dir" \
+    --fonts "$fonts_dir" \
     --out "$web_build/dist"
 say "done: $web_build/dist (serve it with platform/web/serve.sh)"

@@ -19,6 +19,44 @@
   var cb = {};
   Module['cbweb'] = cb;
 
+  // ------------------------------------------------------------ text font
+  // The page brings its own text font (Latin, Korean and Japanese, cut to
+  // the game's texts) under the family names the game asks for, so what a
+  // visitor has installed never changes the picture. Each file is fetched
+  // once, while the module downloads; the first frame waits for it (up to a
+  // few seconds: a page without it still plays, in the fallback fonts).
+  var GAME_FAMILIES = ['Noto Sans CJK KR', 'Noto Sans CJK JP'];
+  var fontState = { loaded: [], failed: [] };
+  var fontsReady = (function () {
+    // The cut of the page's language (every cut when the build has none for it).
+    var lang = language();
+    if (lang !== 'Korean' && lang !== 'Japanese') lang = 'English';  // as the game plays it
+    var all = (assets && assets.fonts) || [], prefix = 'text-' + lang.toLowerCase() + '-';
+    var names = all.filter(function (n) { return n.indexOf(prefix) === 0; });
+    if (!names.length) names = all;
+    if (!names.length || typeof FontFace === 'undefined' || !document.fonts || typeof fetch !== 'function') {
+      return Promise.resolve(false);
+    }
+    var loads = names.map(function (name) {
+      var weight = /bold/.test(name) ? '700' : '400';
+      return fetch('assets/fonts/' + name + '.woff2').then(function (r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.arrayBuffer();
+      }).then(function (data) {
+        return Promise.all(GAME_FAMILIES.map(function (family) {
+          var face = new FontFace(family, data, { weight: weight, style: 'normal' });
+          document.fonts.add(face);
+          return face.load();
+        }));
+      }).then(function () { fontState.loaded.push(name); }, function (err) {
+        fontState.failed.push(name);
+        console.warn('City Bricks: text font ' + name + ' did not load (' + err + '); fallback fonts are used');
+      });
+    });
+    var late = new Promise(function (ok) { setTimeout(ok, 6000); });
+    return Promise.race([Promise.all(loads), late]).then(function () { return fontState.failed.length === 0; });
+  })();
+
   // ------------------------------------------------------------ strings
   var strings = [];
   cb.defineString = function (id, s) { strings[id] = s; };
@@ -568,11 +606,14 @@
     g = canvas.getContext('2d', { alpha: false });
     fitCanvas();
     installInput();
-    var lang = language(), size = lengthBytesUTF8(lang) + 1, langPtr = _malloc(size);
-    stringToUTF8(lang, langPtr, size);
-    _cb_boot(canvas.width, canvas.height, seed, langPtr);
-    _free(langPtr);
-    window.requestAnimationFrame(tick);
+    // The first frame is drawn once the text font is in.
+    fontsReady.then(function () {
+      var lang = language(), size = lengthBytesUTF8(lang) + 1, langPtr = _malloc(size);
+      stringToUTF8(lang, langPtr, size);
+      _cb_boot(canvas.width, canvas.height, seed, langPtr);
+      _free(langPtr);
+      window.requestAnimationFrame(tick);
+    });
   }
 
   function unpack(ptr, len) {
@@ -624,6 +665,8 @@
     hold: function (n) { holdAt = n; },
     resume: function () { holdAt = null; },
     spritesPending: spritesPending,
+    // The page's own text font: the files loaded and those that failed.
+    fonts: function () { return { loaded: fontState.loaded.slice(), failed: fontState.failed.slice() }; },
     storeInMemory: function () { return _cb_store_in_memory() === 1; },
     // The sound side: context state, clips decoded so far, the music playing.
     audio: function () {

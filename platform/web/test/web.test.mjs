@@ -49,8 +49,8 @@ function launchArgs() {
 }
 
 // A fresh browser profile with its own storage, and what its pages say.
-async function newContext(browser, { init } = {}) {
-  const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: DPR, hasTouch: true });
+async function newContext(browser, { init, locale } = {}) {
+  const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: DPR, hasTouch: true, locale });
   if (init) await context.addInitScript(init);
   const log = { errors: [], warnings: [] };
   context.on('page', (page) => watch(page, log));
@@ -395,6 +395,27 @@ async function main() {
       check('with localStorage blocked the game plays from memory and says so once',
             (await page.evaluate(() => cityBricks.storeInMemory())) && notes.length === 1, notes.join(' | ') || 'no warning');
       check('no console error with localStorage blocked', log.errors.length === 0, log.errors.join(' | '));
+      await context.close();
+    }
+
+    // --- 5. The page's own text font: each language loads its own cut
+    //        before the first frame, and the labels read in that language.
+    for (const [locale, cut, score] of [['en-US', 'english', 'SCORE'], ['ko-KR', 'korean', '점수'], ['ja-JP', 'japanese', 'スコア']]) {
+      const { context, log } = await newContext(browser, { locale });
+      const page = await context.newPage();
+      server.stats.reset();
+      await page.goto(url(`seed=${SEED}&nosw=1`));
+      await waitForBoard(page);
+      const fonts = await page.evaluate(() => cityBricks.fonts());
+      const fetched = server.stats.requests.filter((r) => /\.woff2$/.test(r.path));
+      const want = [`text-${cut}-bold`, `text-${cut}-regular`];
+      check(`${locale}: the page loads its own ${cut} text font, each file once`,
+            JSON.stringify(fonts.loaded.slice().sort()) === JSON.stringify(want) && fonts.failed.length === 0 &&
+            fetched.length === 2,
+            `${JSON.stringify(fonts)}; fetched ${fetched.map((r) => `${r.path} ${kib(r.bytes)}`).join(', ')}`);
+      const label = await page.evaluate(() => cityBricks.drawList().filter((d) => d.kind === 'text').map((d) => d.text));
+      check(`${locale}: the score label reads "${score}"`, label.includes(score), label.slice(0, 8).join(' | '));
+      check(`${locale}: no console error`, log.errors.length === 0, log.errors.join(' | '));
       await context.close();
     }
   } catch (err) {

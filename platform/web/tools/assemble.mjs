@@ -2,8 +2,11 @@
 // sprites and sounds, into one static folder any web server can serve.
 //
 //   node assemble.mjs --module DIR --shell DIR --out DIR
-//                     [--assets DIR | --sprites DIR --sounds DIR]
+//                     [--assets DIR | --sprites DIR --sounds DIR] [--fonts DIR]
 //
+// --fonts names the folder of the page's text font (text-LANGUAGE-WEIGHT.woff2,
+// made by tools/webfont); the page loads its language's two before it draws
+// its first frame.
 // --assets names a folder holding sprites/ and sounds/; --sprites and
 // --sounds name the two folders one by one (and win over --assets).
 // The list of sprites and sounds is written into index.html, so the page
@@ -41,6 +44,7 @@ const out = path.resolve(opt.out);
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(path.join(out, 'assets', 'sprites'), { recursive: true });
 fs.mkdirSync(path.join(out, 'assets', 'sounds'), { recursive: true });
+fs.mkdirSync(path.join(out, 'assets', 'fonts'), { recursive: true });
 
 for (const f of ['citybricks.js', 'citybricks.wasm']) {
   const src = path.join(opt.module, f);
@@ -55,9 +59,13 @@ const spriteFiles = listFiles(spriteDir, '.png');
 const soundFiles = listFiles(soundDir, '.wav');
 for (const f of spriteFiles) fs.copyFileSync(path.join(spriteDir, f), path.join(out, 'assets', 'sprites', f));
 for (const f of soundFiles) fs.copyFileSync(path.join(soundDir, f), path.join(out, 'assets', 'sounds', f));
+const fontDir = opt.fonts ? path.resolve(opt.fonts) : null;
+const fontFiles = listFiles(fontDir, '.woff2');
+for (const f of fontFiles) fs.copyFileSync(path.join(fontDir, f), path.join(out, 'assets', 'fonts', f));
 const manifest = {
   sprites: spriteFiles.map((f) => f.slice(0, -4)),
   sounds: soundFiles.map((f) => f.slice(0, -4)),
+  fonts: fontFiles.map((f) => f.slice(0, -6)),
 };
 
 const shell = path.resolve(opt.shell);
@@ -91,7 +99,18 @@ for (const f of ['index.html', 'style.css', 'citybricks.js', 'citybricks.wasm'])
   raw += data.length;
   gz += zlib.gzipSync(data, { level: 9 }).length;
 }
-console.log(`dist ${out}: build ${build}, ${manifest.sprites.length} sprites, ${manifest.sounds.length} sounds; ` +
-            `page and module ${(raw / 1024).toFixed(0)} KiB (${(gz / 1024).toFixed(0)} KiB gzipped)`);
+// A first visit loads the font of one language: count the largest.
+const fontBytes = {};
+for (const f of fontFiles) {
+  const lang = f.split('-')[1] || f;
+  fontBytes[lang] = (fontBytes[lang] || 0) + fs.statSync(path.join(out, 'assets', 'fonts', f)).size;
+}
+const fontText = Object.keys(fontBytes).sort().map((l) => `${l} ${(fontBytes[l] / 1024).toFixed(0)}`).join(', ');
+const maxFont = Math.max(0, ...Object.values(fontBytes));
+raw += maxFont;
+gz += maxFont;  // woff2 is compressed already
+console.log(`dist ${out}: build ${build}, ${manifest.sprites.length} sprites, ${manifest.sounds.length} sounds, ` +
+            `text font KiB: ${fontText || 'none'}; page, module and largest font ${(raw / 1024).toFixed(0)} KiB (${(gz / 1024).toFixed(0)} KiB gzipped)`);
 if (!manifest.sprites.length) console.log('note: no sprites in the page (the host build made none yet)');
+if (!manifest.fonts.length) console.log('note: no text font in the page (tools/webfont made none)');
 if (!manifest.sounds.length) console.log('note: no sounds in the page (the host build made none yet)');
