@@ -99,6 +99,49 @@ TEST(LanguageTable, EveryCodeOfTheGameHasItsOwnTextInEveryLanguage) {
     }
 }
 
+TEST(LanguageTable, EveryLanguageOfARowHasTheSameBlanks) {
+    const std::regex blank(R"(\{(\w+)\})");
+    for (const CsvRow& row : CSVReader::Read(Shipped(), "language_table")) {
+        std::map<std::string, std::multiset<std::string>> found;
+        for (const std::string lang : kLanguages) {
+            const std::string& t = row.at(lang).text;
+            for (std::sregex_iterator it(t.begin(), t.end(), blank), end; it != end; ++it) found[lang].insert((*it)[1]);
+        }
+        EXPECT_EQ(found["Japanese"], found["English"]) << "code " << row.at("code").text;
+        EXPECT_EQ(found["Korean"], found["English"]) << "code " << row.at("code").text;
+    }
+}
+
+TEST(LanguageTable, FillPutsValuesInTheBlanksAndPicksKoreanParticles) {
+    struct Case {
+        const char* text;
+        const char* city;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"Travel to {city}?", "Paris", "Travel to Paris?"},
+        {"{city}(으)로 이동할까요?", "서울", "서울로 이동할까요?"},      // final ㄹ takes 로
+        {"{city}(으)로 이동할까요?", "뉴욕", "뉴욕으로 이동할까요?"},
+        {"{city}(으)로 이동할까요?", "도쿄", "도쿄로 이동할까요?"},
+        {"{city}을(를) 여세요.", "홍콩", "홍콩을 여세요."},
+        {"{city}을(를) 여세요.", "카이로", "카이로를 여세요."},
+        {"{city}이(가) 열렸어요", "파리", "파리가 열렸어요"},
+        {"{city}은(는) 어때요", "서울", "서울은 어때요"},
+        {"{city}와(과) 함께", "뉴욕", "뉴욕과 함께"},
+        {"{city}을(를) 여세요.", "Paris", "Paris을(를) 여세요."},  // no Hangul before: both forms stay
+        {"을(를) {city}", "서울", "을(를) 서울"},                    // a particle not after a blank stays
+        {"{city} and {city}", "Cairo", "Cairo and Cairo"},
+        {"{town} {city}", "Cairo", "{town} Cairo"},
+        {"{city", "Cairo", "{city"},
+        {"{city}", "{city}", "{city}"},                              // a value is not filled again
+        {"", "Cairo", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CLanguageControl::Fill(c.text, {{"city", c.city}}), c.want) << c.text << " / " << c.city;
+    }
+    EXPECT_EQ(CLanguageControl::Fill("Lv {level} ({value})", {{"level", "9"}, {"value", "512"}}), "Lv 9 (512)");
+}
+
 TEST(LanguageTable, CityTableNamesResolveByCodeAndByWording) {
     const std::vector<CsvRow> cities = CSVReader::Read(Shipped(), "City_Data");
     ASSERT_FALSE(cities.empty());
@@ -110,8 +153,10 @@ TEST(LanguageTable, CityTableNamesResolveByCodeAndByWording) {
                 EXPECT_FALSE(CLanguageControl::GetText(*g.ctx, city.at(col).AsInt()).empty()) << col;
             for (const char* col : {"City_Name", "Country_Name"}) {
                 const std::string name = city.at(col).text;
-                ASSERT_NE(CLanguageControl::ReturnIndexFromText(*g.ctx, name), 0) << col << " " << name;
+                const int code = CLanguageControl::ReturnIndexFromText(*g.ctx, name);
+                ASSERT_NE(code, 0) << col << " " << name;
                 EXPECT_FALSE(CLanguageControl::GetTextCode(*g.ctx, name).empty()) << col;
+                EXPECT_EQ(CLanguageControl::EnglishText(*g.ctx, code), name) << col;
             }
         }
     }

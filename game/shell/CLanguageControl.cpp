@@ -137,6 +137,87 @@ int CLanguageControl::ReturnIndexFromText(Context& ctx, const std::string& strVa
     return FindWording(d.builtIn, nullptr, strValue);
 }
 
+std::string CLanguageControl::EnglishText(Context& ctx, int code) {
+    LoadFromFile(ctx);
+    LanguageData& d = Data(ctx);
+    const int k = FindCode(d.languageDataFromCSVFile, code);
+    if (k >= 0 && !d.damaged[static_cast<std::size_t>(k)]) {
+        std::string t = NonEmptyCell(d.languageDataFromCSVFile[static_cast<std::size_t>(k)], d.defaultLanguageCode);
+        if (!t.empty()) return t;
+    }
+    const int b = FindCode(d.builtIn, code);
+    return b >= 0 ? NonEmptyCell(d.builtIn[static_cast<std::size_t>(b)], d.defaultLanguageCode) : std::string();
+}
+
+namespace {
+
+// The Hangul syllable that ends `s`, or 0 (UTF-8, three bytes a syllable).
+char32_t LastHangulSyllable(const std::string& s) {
+    if (s.size() < 3) return 0;
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[s.size() - 3 + k]); };
+    if ((b(0) & 0xF0) != 0xE0 || (b(1) & 0xC0) != 0x80 || (b(2) & 0xC0) != 0x80) return 0;
+    const char32_t c = (static_cast<char32_t>(b(0) & 0x0F) << 12) | (static_cast<char32_t>(b(1) & 0x3F) << 6) |
+                       static_cast<char32_t>(b(2) & 0x3F);
+    return c >= 0xAC00 && c <= 0xD7A3 ? c : 0;
+}
+
+// After a word ending in a Hangul syllable, the particle written in both
+// forms takes the one that word calls for; after anything else it stays.
+void PickParticle(std::string& out, std::string_view& rest) {
+    struct Pair {
+        std::string_view written, afterConsonant, afterVowel;
+        bool rieulTakesVowelForm;  // "(으)로": a final ㄹ takes "로"
+    };
+    static constexpr Pair kPairs[] = {
+        {"(으)로", "으로", "로", true}, {"을(를)", "을", "를", false}, {"이(가)", "이", "가", false},
+        {"은(는)", "은", "는", false},   {"와(과)", "과", "와", false},
+    };
+    const char32_t last = LastHangulSyllable(out);
+    if (!last) return;
+    for (const Pair& p : kPairs) {
+        if (rest.substr(0, p.written.size()) != p.written) continue;
+        const int final = static_cast<int>((last - 0xAC00) % 28);  // 0: none, 8: ㄹ
+        const bool consonant = final != 0 && !(p.rieulTakesVowelForm && final == 8);
+        out.append(consonant ? p.afterConsonant : p.afterVowel);
+        rest.remove_prefix(p.written.size());
+        return;
+    }
+}
+
+}  // namespace
+
+std::string CLanguageControl::Fill(const std::string& text, const Blanks& blanks) {
+    std::string out;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t open = rest.find('{');
+        if (open == std::string_view::npos) break;
+        out.append(rest.substr(0, open));
+        rest.remove_prefix(open);
+        const std::size_t close = rest.find('}');
+        const Blanks::value_type* hit = nullptr;
+        if (close != std::string_view::npos) {
+            const std::string_view name = rest.substr(1, close - 1);
+            for (const auto& b : blanks) {
+                if (b.first == name) {
+                    hit = &b;
+                    break;
+                }
+            }
+        }
+        if (!hit) {
+            out.push_back('{');
+            rest.remove_prefix(1);
+            continue;
+        }
+        out.append(hit->second);
+        rest.remove_prefix(close + 1);
+        PickParticle(out, rest);
+    }
+    out.append(rest);
+    return out;
+}
+
 std::string CLanguageControl::GetTextCode(Context& ctx, const std::string& TextStr) {
     return GetText(ctx, ReturnIndexFromText(ctx, TextStr));
 }

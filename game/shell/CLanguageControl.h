@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Context.h"
@@ -52,6 +53,15 @@ public:
     static int ReturnIndexFromText(Context& ctx, const std::string& strValue);
     // The current-language form of an English text; empty when unknown.
     static std::string GetTextCode(Context& ctx, const std::string& TextStr);
+    // The English text of `code`, the key GetTextCode finds it by.
+    static std::string EnglishText(Context& ctx, int code);
+
+    // Fills the blanks of a text: each "{name}" takes its value (values are
+    // not filled again; an unknown blank stays as written). Korean particles
+    // written in both forms after a blank ("(으)로", "을(를)", "이(가)",
+    // "은(는)", "와(과)") take the form the word before them calls for.
+    using Blanks = std::vector<std::pair<std::string, std::string>>;
+    static std::string Fill(const std::string& text, const Blanks& blanks);
 
     static std::string GetDefaultLang(Context& ctx);
     static std::string GetLanguageString(Context& ctx) { return Data(ctx).m_strLanguageCode; }

@@ -30,8 +30,9 @@ void BuildLogo(Context& ctx, int title, int subtitle, Color bg, Color fg, const 
     GameObject* canvas = ctx.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     UIImage(ctx, canvas, "Background", "", {0, 0}, {1080, 1920}, bg, true);
-    LanguageCode::Attach(UIText(ctx, canvas, "Title", "", {0, 60}, {1000, 200}, 120, fg), title);
-    LanguageCode::Attach(UIText(ctx, canvas, "Subtitle", "", {0, -80}, {1000, 100}, 44, {fg.r, fg.g, fg.b, 0.7f}, false),
+    // Room for a title of two lines above the subtitle.
+    LanguageCode::Attach(UIText(ctx, canvas, "Title", "", {0, 110}, {960, 300}, 100, fg), title);
+    LanguageCode::Attach(UIText(ctx, canvas, "Subtitle", "", {0, -110}, {960, 100}, 44, {fg.r, fg.g, fg.b, 0.7f}, false),
                          subtitle);
     GameObject* fade = UIImage(ctx, canvas, "Fader", "", {0, 0}, {1080, 1920}, {0, 0, 0, 1})->gameObject();
     GameObject* mgr = ctx.CreateObject("LogoSceneManager");

@@ -173,4 +173,68 @@ inline constexpr int SAVE_NOT_SAVED = 10001400;
 inline constexpr int SAVE_ALREADY_OPEN = 10001401;
 inline constexpr int SAVED_COVER = 10001402;
 
+// Texts with blanks the game fills ({city}, {level}, {value}, {count}, {item},
+// {time}): CLanguageControl::Fill.
+inline constexpr int BUILDING_ROW = 10001500;
+inline constexpr int GO_TO_CITY_NAMED = 10001501;
+inline constexpr int ITEM_OUT_NAMED = 10001502;
+inline constexpr int ITEM_OUT_WHERE = 10001503;
+inline constexpr int ITEM_COUNT_LEFT = 10001504;
+inline constexpr int PREVIEW_ENDS_IN = 10001505;
+
+// Items: the skip item and what the item buttons do.
+inline constexpr int SKIP_DONE_TITLE = 10001510;
+inline constexpr int SKIP_DONE_DESC = 10001511;
+inline constexpr int SKIP_DESC = 10001512;
+inline constexpr int UNDO_DESC = 10001513;
+
+// The city list.
+inline constexpr int CITY_PLAYING = 10001520;
+inline constexpr int CITY_IN_PROGRESS = 10001521;
+inline constexpr int CITY_LOCKED = 10001522;
+inline constexpr int CITY_COMPLETE = 10001523;
+inline constexpr int CITY_LOCKED_HINT = 10001524;
+inline constexpr int CITY_CURRENT = 10001525;
+inline constexpr int CITY_GOAL = 10001526;
+
+// Game over and result.
+inline constexpr int RESULT_BEST = 10001530;
+inline constexpr int RESULT_RANKING = 10001531;
+inline constexpr int RESULT_SCORE = 10001532;
+inline constexpr int GAME_OVER_TAP = 10001533;
+inline constexpr int REVIEW_THANKS = 10001534;
+
+// Achievements and the leaderboard.
+inline constexpr int ACH_BUILDING_TITLE = 10001540;
+inline constexpr int ACH_BUILDING_DESC = 10001541;
+inline constexpr int ACH_CITY_TITLE = 10001542;
+inline constexpr int ACH_CITY_DESC = 10001543;
+inline constexpr int ACH_COMBO_TITLE = 10001544;
+inline constexpr int ACH_COMBO_DESC = 10001545;
+inline constexpr int ACH_EARNED = 10001546;
+inline constexpr int ACH_NOT_YET = 10001547;
+inline constexpr int LEADERBOARD_HEADER = 10001548;
+inline constexpr int LEADERBOARD_YOU = 10001549;
+inline constexpr int SIGN_IN = 10001550;
+inline constexpr int SIGN_OUT = 10001551;
+inline constexpr int SIGN_IN_WHY = 10001552;
+inline constexpr int SIGNED_IN = 10001553;
+
+// Settings and the how-to-play popup.
+inline constexpr int SETTING_SOUND = 10001560;
+inline constexpr int SETTING_MUSIC = 10001561;
+inline constexpr int SETTING_VIBRATION = 10001562;
+inline constexpr int SETTING_ON = 10001563;
+inline constexpr int SETTING_OFF = 10001564;
+inline constexpr int HOW_TO_PLAY_PAGE = 10001565;
+inline constexpr int BACK = 10001566;
+inline constexpr int VERSION = 10001567;
+
+// Notices and the daily reminder's channel.
+inline constexpr int REMINDER_CHANNEL = 10001570;
+inline constexpr int DAILY_BONUS_TOMORROW = 10001571;
+inline constexpr int DAILY_BONUS_NEXT_IN = 10001572;
+inline constexpr int NEW_CITY_NOTICE_TITLE = 10001573;
+inline constexpr int NEW_CITY_NOTICE_BODY = 10001574;
+
 }  // namespace cb::TextCode
