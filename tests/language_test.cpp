@@ -235,6 +235,22 @@ TEST(LanguageTable, FixedLabelIsFilledOnceWhenFirstShown) {
     }
 }
 
+TEST(LanguageTable, FixedLabelKeepsATextABehaviourWroteBeforeItWasShown) {
+    Game g(&Shipped(), "Japanese");
+    Context& ctx = *g.ctx;
+    GameObject* popup = ctx.CreateObject("Settings");
+    popup->SetActive(false);
+    Text* t = ctx.CreateObject("Sound Text", popup)->AddComponent<Text>();
+    t->fontSize = 40;
+    LanguageCode::Attach(t, TextCode::SOUND_ON);
+    t->text = CLanguageControl::GetText(ctx, TextCode::SOUND_OFF);  // the switch was found off
+    popup->SetActive(true);
+    ctx.Frame(1.0 / 60);
+    EXPECT_EQ(t->text, "効果音 オフ");
+    EXPECT_EQ(t->fontSize, 38);
+    EXPECT_EQ(t->font, LanguageCode::enFont);
+}
+
 TEST(LanguageTable, LabelListsOfDifferentLengthsAreLeftAlone) {
     Game g(&Shipped(), "Korean");
     Context& ctx = *g.ctx;

@@ -60,7 +60,11 @@ Text* LanguageCode::Attach(Text* label, int code) {
 void LanguageCode::Awake() {
     if (filled_) return;
     filled_ = true;
-    ChangeFontRatio(ctx(), {gameObject()->GetComponent<Text>()}, {code});
+    Text* t = gameObject()->GetComponent<Text>();
+    if (!t) return;
+    const std::string written = t->text;
+    ChangeFontRatio(ctx(), {t}, {code});
+    if (!written.empty()) t->text = written;
 }
 
 }  // namespace cb

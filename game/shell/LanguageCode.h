@@ -8,8 +8,10 @@ namespace cb {
 
 // Put on a fixed label: when the label is first shown it takes the text of
 // `code` in the current language, the language's font, and its size scaled by
-// the language's ratio (Korean 10 % larger, Japanese 5 % smaller). Texts the
-// game composes at run time take the font only (ApplyFont).
+// the language's ratio (Korean 10 % larger, Japanese 5 % smaller). A text that
+// a behaviour wrote into the label before that first showing (a switch
+// showing "off", say) is kept; it still takes the size and the font. Texts
+// the game composes at run time take the font only (ApplyFont).
 class LanguageCode : public Behaviour {
 public:
     int code = 0;
