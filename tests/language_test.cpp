@@ -3,6 +3,7 @@
 // language's size and font once, and a damaged table still reads in English.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -140,6 +141,29 @@ TEST(LanguageTable, FillPutsValuesInTheBlanksAndPicksKoreanParticles) {
         EXPECT_EQ(CLanguageControl::Fill(c.text, {{"city", c.city}}), c.want) << c.text << " / " << c.city;
     }
     EXPECT_EQ(CLanguageControl::Fill("Lv {level} ({value})", {{"level", "9"}, {"value", "512"}}), "Lv 9 (512)");
+}
+
+// Labels get their words from the table: a label built or written with
+// English words in the game's code is a text the other languages never see.
+TEST(LanguageTable, NoLabelOfTheGameIsWrittenInCode) {
+    const std::regex literal(
+        R"(UIText\([^,;]+,[^,;]+,[^,;]+,\s*"[^"]*[A-Za-z][^"]*")"   // a label built with words
+        R"(|(->|\.)text\s*=\s*(std::string\()?"[^"]*[A-Za-z])");   // words written into a text
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(CB_SOURCE_DIR) + "/game")) {
+        const std::string ext = e.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::istringstream lines(ReadFile(e.path().string()));
+        int n = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++n;
+            const std::size_t comment = line.find("//");
+            if (std::regex_search(comment == std::string::npos ? line : line.substr(0, comment), literal))
+                found.push_back(e.path().filename().string() + ":" + std::to_string(n) + ": " + line);
+        }
+    }
+    for (const std::string& f : found)
+        ADD_FAILURE() << f << "\n  (give the label a code of game/shell/TextCodes.h and its row in language_table.csv)";
 }
 
 TEST(LanguageTable, CityTableNamesResolveByCodeAndByWording) {
