@@ -9,7 +9,10 @@
 
 #include "engine/Context.h"
 #include "engine/Resources.h"
+#include "game/shell/CLanguageControl.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/LanguageCode.h"
+#include "game/shell/TextCodes.h"
 #include "platform/web/FrameEncoder.h"
 #include "platform/web/TestHook.h"
 #include "platform/web/WebImports.h"
@@ -34,7 +37,29 @@ struct WebApp {
                               [] { cbjs_strings_reset(); }};
     InputState input;
     std::string scratch;
+    PlatformServices services;  // what each game of the page is made with
+    // After the player left from the game's exit question: the page shows
+    // that the game is saved and starts it again at the next touch.
+    bool covered = false;
+    std::string coverText, coverFont;
 };
+
+void StartGame(WebApp& app, int width, int height) {
+    app.game = std::make_unique<GameApp>(app.services);
+    app.game->ctx().log.SetEcho(true);
+    app.game->ctx().SetScreenSize(width, height);
+    app.game->Boot();
+}
+
+void DrawCover(WebApp& app) {
+    app.list.items.clear();
+    app.list.clear = {0.07f, 0.08f, 0.12f, 1};
+    DrawItem text = DrawItem::Label(app.coverText, DrawList::kDesignWidth / 2, DrawList::kDesignHeight / 2, 900, 56,
+                                    Color::White(), true);
+    text.h = 400;
+    text.font = app.coverFont;
+    app.list.items.push_back(std::move(text));
+}
 
 // The page's one game; the browser gives no other place to keep it.
 std::unique_ptr<WebApp> g_app;
@@ -57,10 +82,8 @@ EMSCRIPTEN_KEEPALIVE int cb_boot(int width, int height, double seed, const char*
     services.screenHeight = height > 0 ? height : 1920;
     services.systemLanguage = language && *language ? language : "English";
     services.seed = seed > 0 ? static_cast<uint64_t>(seed) : 1;
-    g_app->game = std::make_unique<GameApp>(services);
-    g_app->game->ctx().log.SetEcho(true);
-    g_app->game->ctx().SetScreenSize(services.screenWidth, services.screenHeight);
-    g_app->game->Boot();
+    g_app->services = services;
+    StartGame(*g_app, services.screenWidth, services.screenHeight);
     return 1;
 }
 
@@ -81,10 +104,31 @@ EMSCRIPTEN_KEEPALIVE void cb_input(int down, int held, int up, float x, float y,
 // Runs one frame and returns the packed draw list (cb_frame_length floats).
 EMSCRIPTEN_KEEPALIVE const float* cb_frame(double dt) {
     if (!g_app) return nullptr;
+    if (g_app->covered && g_app->input.down) {
+        // The next touch opens the game again, from the saved store.
+        Context& old = g_app->game->ctx();
+        const int w = old.screenWidth(), h = old.screenHeight();
+        g_app->game.reset();
+        StartGame(*g_app, w, h);
+        g_app->covered = false;
+    }
+    if (g_app->covered) {
+        DrawCover(*g_app);
+        g_app->encoder.Encode(g_app->list);
+        return g_app->encoder.Data().data();
+    }
     Context& ctx = g_app->game->ctx();
     ctx.input = g_app->input;
     g_app->game->Frame(dt);
-    ctx.BuildDrawList(g_app->list);
+    if (ctx.quitRequested()) {
+        // The frame's writes are in the store: say so, in the game's language.
+        g_app->covered = true;
+        g_app->coverText = CLanguageControl::GetText(ctx, TextCode::SAVED_COVER);
+        g_app->coverFont = LanguageCode::ReturnFont(ctx);
+        DrawCover(*g_app);
+    } else {
+        ctx.BuildDrawList(g_app->list);
+    }
     g_app->encoder.Encode(g_app->list);
     return g_app->encoder.Data().data();
 }

@@ -659,6 +659,24 @@
       _free(out);
       return list;
     },
+    // The open popups' names, in opening order.
+    popups: function () {
+      var p = readString(_cb_popups);
+      return p ? p.split(',') : [];
+    },
+    // Where an active object ("NAME" or "NAME/NAME/...") stands, in page (CSS) pixels; null when none.
+    object: function (path) {
+      var out = _malloc(8), r = canvas.getBoundingClientRect(), at = null;
+      var len = lengthBytesUTF8(path) + 1, str = _malloc(len);
+      stringToUTF8(path, str, len);
+      if (_cb_object(str, out)) {
+        var x = HEAPF32[out >> 2], y = HEAPF32[(out >> 2) + 1];
+        at = { x: r.left + x * r.width / canvas.width, y: r.top + y * r.height / canvas.height };
+      }
+      _free(str);
+      _free(out);
+      return at;
+    },
     // The last frame's draw list, unpacked (for looking into a picture).
     drawList: function () { return state.lastPtr ? unpack(state.lastPtr, state.lastLen) : []; },
     frames: function () { return state.frames; },

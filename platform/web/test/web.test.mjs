@@ -69,6 +69,27 @@ async function waitForBoard(page, timeout = 20000) {
   await page.waitForFunction(
     () => window.cityBricks && cityBricks.started() && cityBricks.settled() && cityBricks.hand() > 0,
     null, { timeout, polling: 50 });
+  await answerNotices(page);
+}
+
+// A new game opens with a notice a moment after the board comes up; the
+// player answers it with its confirm or no button.
+async function answerNotices(page) {
+  const deadline = Date.now() + 600;
+  for (;;) {
+    const open = await page.evaluate(() => cityBricks.popups());
+    if (open.length) {
+      const name = open[open.length - 1];
+      const at = await page.evaluate(
+        (n) => cityBricks.object(n + '/Confirm Button') || cityBricks.object(n + '/No Button'), name);
+      if (!at) throw new Error(`popup ${name} has no confirm or no button`);
+      await page.mouse.click(at.x, at.y);
+      await page.waitForFunction((n) => !cityBricks.popups().includes(n), name, { timeout: 5000, polling: 30 });
+      continue;
+    }
+    if (Date.now() > deadline) return;
+    await page.waitForTimeout(50);
+  }
 }
 async function gameState(page) {
   return page.evaluate(() => ({
@@ -285,6 +306,24 @@ async function main() {
         if (await page.evaluate(() => cityBricks.settled() && cityBricks.hand() === 0)) break;
       }
       check('bricks merge on the board', merges > 0, `${merges} merging drops`);
+
+      // Leaving: the back key asks, "yes" saves and covers the page, and the
+      // next touch starts the game again where it was.
+      const beforeQuit = await gameState(page);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => cityBricks.popups().includes('Exit'), null, { timeout: 5000, polling: 30 });
+      const yes = await page.evaluate(() => cityBricks.object('Exit/Yes Button'));
+      await page.touchscreen.tap(yes.x, yes.y);
+      const covered = await page.waitForFunction(
+        () => cityBricks.drawList().some((d) => d.kind === 'text' && d.text.includes('saved')), null,
+        { timeout: 5000, polling: 30 }).then(() => true, () => false);
+      check('"yes" to leaving covers the page with the saved notice', covered);
+      await page.mouse.click(VIEW.width / 2, VIEW.height / 2);
+      await waitForBoard(page);
+      const afterQuit = await gameState(page);
+      check('the touch after leaving resumes the same game',
+            JSON.stringify(afterQuit.board) === JSON.stringify(beforeQuit.board) && afterQuit.hand === beforeQuit.hand,
+            `before ${JSON.stringify(beforeQuit.board)} after ${JSON.stringify(afterQuit.board)}`);
       if (chainTimes.length) {
         const med = median(chainTimes);
         figure(`script time per frame while merges run: median ${med.toFixed(2)} ms, 95th percentile ` +
