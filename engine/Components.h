@@ -33,6 +33,7 @@ public:
     int sortingOrder = 0;
     Vec2 offset{};             // from the object's position, world units
     Color outline{0, 0, 0, 0}; // outline colour; alpha 0 for none
+    float boxWidth = 0;        // world units a line may take before it wraps; 0: four times the font size
     bool enabled = true;
 };
 

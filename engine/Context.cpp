@@ -469,7 +469,7 @@ void Context::BuildDrawList(DrawList& out) const {
                 d.x = dp.x;
                 d.y = dp.y;
                 d.fontSize = tr->fontSize * std::fabs(sc.y) * ppu;
-                d.w = d.fontSize * 4;
+                d.w = tr->boxWidth > 0 ? tr->boxWidth * std::fabs(sc.x) * ppu : d.fontSize * 4;
                 d.h = d.fontSize * 1.4f;
                 world.push_back({static_cast<int>(tr->layer), tr->sortingOrder, seq, std::move(d)});
             } else if (auto* trail = dynamic_cast<TrailRenderer*>(comp)) {

@@ -1,6 +1,7 @@
 #include "game/merge/BrickManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Context.h"
 #include "game/merge/CObjectPoolingManager.h"
@@ -496,19 +497,27 @@ void BrickManager::CompleteWithPartners(e_BrickDirection way, int i, const std::
     }
 }
 
-void BrickManager::ShowComboEffect(Vec2 p, int i) {
+void BrickManager::ShowComboEffect(Vec2 /*p*/, int i) {
     Context& c = ctx();
     // 1. The first merge of a chain shows no combo text.
     if (ScoreManager::Combo(c) <= 1) return;
-    // 2.
-    float x = (i % 5) <= 2 ? p.x + 0.3f : p.x - 0.3f;
-    float y = p.y + 0.1f;
+    // 2. Beside the survivor the text would hide its number or a neighbour's:
+    // it goes to the launch row instead, on the survivor's side.
+    InGameManager* m = Manager();
+    if (!m) return;
+    int hand = -1;
+    if (m->b_loadedNewBrick && m->newBrick && m->newBrick->activeInHierarchy()) {
+        const float hx = m->newBrick->position().x;
+        for (size_t k = 0; k < m->v2_brickPositionTrf.size(); ++k)
+            if (std::fabs(m->v2_brickPositionTrf[k].x - hx) < 0.01f) hand = static_cast<int>(k);
+    }
+    const Vec2 at = ComboEfffectManager::ReturnComboTextPosition(m->v2_brickPositionTrf, i % 5, hand);
     // 3. and 4.
     CObjectPoolingManager* pool = CObjectPoolingManager::instance(c);
-    GameObject* fx = pool ? pool->UseAPooledObject(CDefine::COMBO_EFFECT, {x, y, 0}, 0) : nullptr;
+    GameObject* fx = pool ? pool->UseAPooledObject(CDefine::COMBO_EFFECT, {at.x, at.y, 0}, 0) : nullptr;
     if (!fx) return;
     comboEffect = Handle<GameObject>(fx);
-    if (auto* ce = fx->GetComponent<ComboEfffectManager>()) ce->PlayComboEffect({x, y});
+    if (auto* ce = fx->GetComponent<ComboEfffectManager>()) ce->PlayComboEffect(at);
 }
 
 // ---------------------------------------------------------------- falls

@@ -115,7 +115,8 @@ GameObject* BuildRing(Context& ctx, GameObject* parent) {
 GameObject* BuildCombo(Context& ctx, GameObject* parent) {
     GameObject* o = ctx.CreateObject(CDefine::COMBO_EFFECT, parent);
     auto* t = o->AddComponent<TextRenderer>();
-    t->fontSize = 0.42f;
+    t->fontSize = 0.36f;
+    t->boxWidth = 2.4f;  // "Combo x16" on one line in every language
     t->bold = true;
     t->layer = SortingLayer::Front;
     t->sortingOrder = 10;
