@@ -51,7 +51,7 @@ Text* Title(Context& ctx, GameObject* popup, int code) {
 }
 
 Text* Description(Context& ctx, GameObject* popup, int code, float y, float height) {
-    return Label(ctx, popup, CDefine::DESCRIPTION_TEXT, code, {0, y}, {Width(popup) - 50, height}, kBodySize,
+    return Label(ctx, popup, CDefine::DESCRIPTION_TEXT, code, {0, y}, {Width(popup) - 24, height}, kBodySize,
                  kBodyColor, false);
 }
 
@@ -60,10 +60,11 @@ GameObject* ButtonAt(Context& ctx, GameObject* parent, const char* name, int cod
     GameObject* b = UI(ctx, parent, name, pos, size);
     auto* img = b->AddComponent<Image>();
     img->color = face;
-    img->cornerRadius = 22;
+    img->cornerRadius = kButtonRadius;
     img->raycastTarget = true;
     b->AddComponent<cb::Button>();
-    if (code) Label(ctx, b, "Text", code, {0, 2}, {size.x - 12, size.y - 8}, textSize, {1, 1, 1, 1}, true);
+    // Clear of the rounded ends.
+    if (code) Label(ctx, b, "Text", code, {0, 2}, {size.x - 2 * kButtonRadius, size.y - 8}, textSize, {1, 1, 1, 1}, true);
     return b;
 }
 

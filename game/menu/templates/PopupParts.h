@@ -17,8 +17,9 @@ inline constexpr Vec2 kQuestionSize{360, 240};
 inline constexpr Vec2 kPanelSize{360, 440};
 
 inline constexpr float kTitleSize = 30;
-inline constexpr float kBodySize = 20;
+inline constexpr float kBodySize = 18;
 inline constexpr float kButtonTextSize = 24;
+inline constexpr float kButtonRadius = 22;
 
 inline constexpr Color kTitleColor{1, 1, 1, 1};
 inline constexpr Color kBodyColor{0.23f, 0.2f, 0.3f, 1};
