@@ -22,7 +22,6 @@
 #include "platform/cairo/CairoRenderer.h"
 #include "platform/cairo/ReferenceImage.h"
 #include "platform/sdl/DesktopOptions.h"
-#include "platform/sdl/PointerFeed.h"
 
 namespace cb {
 namespace {
@@ -944,104 +943,6 @@ TEST(DesktopOptions, SavesGoUnderTheUsersDataFolder) {
     EXPECT_EQ(DefaultDataDir(EnvOf({{"XDG_DATA_HOME", "data"}, {"HOME", "/home/kim"}})),
               "/home/kim/.local/share/citybricks");
     EXPECT_EQ(ParseDesktopOptions({}, EnvOf({{"XDG_DATA_HOME", "/xdg"}})).options.dataDir, "/xdg/citybricks");
-}
-
-// ------------------------------------------------------------------ pointer feed
-
-// Pads 100 pixels apart; `shift` moves them all, as a board sliding.
-struct Pads {
-    float shift = 0;
-    Vec2 operator()(int c) const { return {100.0f * c + 50 + shift, 1000}; }
-};
-
-struct Step {
-    enum Kind { MouseDown, MouseMove, MouseUp, Key, KeyRepeat, Frame } kind;
-    float x = 0, y = 0;
-    PointerFeed::Key key = PointerFeed::Key::Left;
-    InputState want{};  // for Frame
-};
-Step Mouse(Step::Kind k, float x, float y) { return {k, x, y}; }
-Step Press(PointerFeed::Key key, bool repeat = false) { return {repeat ? Step::KeyRepeat : Step::Key, 0, 0, key}; }
-Step Expect(bool down, bool held, bool up, Vec2 at, bool back = false) {
-    Step s{Step::Frame};
-    s.want.down = down;
-    s.want.held = held;
-    s.want.up = up;
-    s.want.position = at;
-    s.want.back = back;
-    return s;
-}
-
-TEST(PointerFeed, MouseAndKeysBecomeOneFinger) {
-    using K = PointerFeed::Key;
-    const Pads pads;
-    struct Case {
-        const char* name;
-        std::vector<Step> steps;
-    };
-    const std::vector<Case> cases = {
-        {"a click inside one frame is a press, then a release",
-         {Mouse(Step::MouseDown, 10, 20), Mouse(Step::MouseUp, 12, 20), Expect(true, true, false, {10, 20}),
-          Expect(false, false, true, {12, 20}), Expect(false, false, false, {12, 20})}},
-        {"dragging reports the latest position",
-         {Mouse(Step::MouseDown, 10, 20), Expect(true, true, false, {10, 20}), Mouse(Step::MouseMove, 30, 20),
-          Mouse(Step::MouseMove, 50, 25), Expect(false, true, false, {50, 25}), Mouse(Step::MouseUp, 50, 25),
-          Expect(false, false, true, {50, 25})}},
-        {"Right presses over the next pad, Drop releases there",
-         {Press(K::Right), Expect(true, true, false, pads(3)), Press(K::Right), Expect(false, true, false, pads(4)),
-          Press(K::Right), Expect(false, true, false, pads(4)), Press(K::Drop), Expect(false, false, true, pads(4))}},
-        {"Left from the middle",
-         {Press(K::Left), Press(K::Left), Expect(true, true, false, pads(1)), Expect(false, true, false, pads(0)),
-          Press(K::Left, true), Expect(false, true, false, pads(0))}},
-        {"Drop alone taps the chosen pad",
-         {Press(K::Drop), Expect(true, true, false, pads(2)), Expect(false, false, true, pads(2))}},
-        {"a held Drop key repeats nothing",
-         {Press(K::Drop), Press(K::Drop, true), Press(K::Drop, true), Expect(true, true, false, pads(2)),
-          Expect(false, false, true, pads(2)), Expect(false, false, false, pads(2))}},
-        {"the mouse takes over from the keyboard",
-         {Press(K::Right), Expect(true, true, false, pads(3)), Mouse(Step::MouseMove, 700, 700),
-          Expect(false, true, false, pads(3)), Mouse(Step::MouseDown, 700, 700), Expect(false, false, true, pads(3)),
-          Expect(true, true, false, {700, 700}), Press(K::Left), Expect(false, true, false, {700, 700})}},
-        {"Escape is the back key, once",
-         {Press(K::Back), Press(K::Back, true), Expect(false, false, false, {0, 0}, true),
-          Expect(false, false, false, {0, 0}, false)}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PointerFeed feed;
-        int frame = 0;
-        for (const Step& s : c.steps) {
-            switch (s.kind) {
-                case Step::MouseDown: feed.MouseDown({s.x, s.y}); break;
-                case Step::MouseMove: feed.MouseMove({s.x, s.y}); break;
-                case Step::MouseUp: feed.MouseUp({s.x, s.y}); break;
-                case Step::Key: feed.KeyDown(s.key); break;
-                case Step::KeyRepeat: feed.KeyDown(s.key, true); break;
-                case Step::Frame: {
-                    SCOPED_TRACE(::testing::Message() << "frame " << ++frame);
-                    const InputState in = feed.NextFrame(pads);
-                    EXPECT_EQ(in.down, s.want.down);
-                    EXPECT_EQ(in.held, s.want.held);
-                    EXPECT_EQ(in.up, s.want.up);
-                    EXPECT_EQ(in.back, s.want.back);
-                    EXPECT_EQ(in.position.x, s.want.position.x);
-                    EXPECT_EQ(in.position.y, s.want.position.y);
-                    break;
-                }
-            }
-        }
-    }
-}
-
-TEST(PointerFeed, KeyboardFingerStaysOnItsPadWhenTheBoardMoves) {
-    PointerFeed feed;
-    Pads pads;
-    feed.KeyDown(PointerFeed::Key::Right);
-    EXPECT_EQ(feed.NextFrame(pads).position.x, pads(3).x);
-    pads.shift = 40;
-    const InputState in = feed.NextFrame(pads);
-    EXPECT_TRUE(in.held);
-    EXPECT_EQ(in.position.x, pads(3).x);
 }
 
 }  // namespace

@@ -54,11 +54,10 @@ if(CB_CHECK)
     return()
 endif()
 
-# The desktop front end's command line and pointer feed hold no SDL: built
+# The desktop front end's command line holds no SDL: built
 # in here from source, so these tests run in builds without the game too.
 add_executable(render_tests ${CMAKE_CURRENT_LIST_DIR}/render_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../platform/sdl/DesktopOptions.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../platform/sdl/PointerFeed.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/../platform/sdl/DesktopOptions.cpp)
 target_include_directories(render_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(render_tests PRIVATE cb_cairo cb_engine GTest::gtest_main)
 # Reviewed pictures for CompareToReference (CB_UPDATE_REFERENCE=1 rewrites them).

@@ -15,7 +15,10 @@ void GameApp::Boot() {
     ctx_->Frame(0);
 }
 
-void GameApp::Frame(double realDt) { ctx_->Frame(realDt); }
+void GameApp::Frame(double realDt) {
+    input_.Feed(*ctx_);
+    ctx_->Frame(realDt);
+}
 
 bool GameApp::InGameStarted() const {
     if (ctx_->ActiveScene() != kInGameScene) return false;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/Context.h"
+#include "game/shell/InputPath.h"
 
 namespace cb {
 
@@ -15,6 +16,9 @@ public:
     ~GameApp();
 
     Context& ctx() { return *ctx_; }
+    // Where the platform puts the player's pointer and keys; each Frame hands
+    // the game the next step of it.
+    InputPath& input() { return input_; }
     // Registers the scenes and opens the first one, as a player opening the app.
     void Boot();
     void Frame(double realDt);
@@ -23,6 +27,7 @@ public:
 
 private:
     std::unique_ptr<Context> ctx_;
+    InputPath input_;
 };
 
 }  // namespace cb

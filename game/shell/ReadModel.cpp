@@ -11,6 +11,8 @@
 #include "game/play/InGameManager.h"
 #include "game/play/ScoreManager.h"
 #include "game/play/TouchPadManager.h"
+#include "game/shell/CLanguageControl.h"
+#include "game/shell/LanguageCode.h"
 #include "game/shell/Scenes.h"
 
 namespace cb {
@@ -117,11 +119,7 @@ std::vector<std::string> ReadModel::OpenPopups() const {
 
 std::string ReadModel::Scene() const { return ctx_.ActiveScene(); }
 
-std::string ReadModel::Language() const {
-    const std::string& l = ctx_.platform().systemLanguage;
-    if (l == "Korean" || l == "Japanese") return l;
-    return "English";
-}
+std::string ReadModel::Language() const { return CLanguageControl::GetLanguageString(ctx_); }
 
 bool ReadModel::InGameStarted() const {
     return ctx_.ActiveScene() == kInGameScene && ctx_.Get<SceneFlags>().inGameStarted;
@@ -204,10 +202,7 @@ std::optional<ReadModel::Label> ReadModel::LabelOf(const GameObject* o) const {
     if (!t) return std::nullopt;
     Label l;
     l.size = t->fontSize;
-    const std::string& f = t->font;
-    const bool cjk = f.find("CJK") != std::string::npos || f.find("KR") != std::string::npos ||
-                     f.find("JP") != std::string::npos || f.find("kr") == 0;
-    l.font = cjk ? "kr" : "en";
+    l.font = t->font == LanguageCode::krFont ? "kr" : "en";
     return l;
 }
 

@@ -46,7 +46,7 @@ public:
     // --- popups and scenes
     std::vector<std::string> OpenPopups() const;  // in opening order
     std::string Scene() const;
-    std::string Language() const;  // Korean, English or Japanese
+    std::string Language() const;  // the language texts are shown in
     bool InGameStarted() const;
 
     // --- objects by path: "NAME" or "NAME/NAME/...", each later name
@@ -63,7 +63,7 @@ public:
     std::optional<Vec2> SizeOf(const GameObject* o) const;     // rect, at scale 1
     struct Label {
         float size = 0;
-        std::string font;  // "kr" for the CJK family, else "en"
+        std::string font;  // "kr" for the Korean font, else "en"
     };
     std::optional<Label> LabelOf(const GameObject* o) const;
 

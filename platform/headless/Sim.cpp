@@ -113,9 +113,6 @@ void Sim::Frame() {
         app_.reset();
         return;
     }
-    // Edges last one frame only.
-    Context& c = app_->ctx();
-    c.input.down = c.input.up = c.input.back = false;
 }
 
 void Sim::Frames(int n) {
@@ -162,11 +159,10 @@ bool Sim::Settle(double maxSeconds, double* taken) {
 
 void Sim::Pointer(bool down, bool held, bool up, float x, float y) {
     if (!app_) return;
-    Context& c = app_->ctx();
-    c.input.down = down;
-    c.input.held = held;
-    c.input.up = up;
-    c.input.position = {x, y};
+    InputPath& in = app_->input();
+    if (down) in.PointerDown({x, y});
+    else if (up) in.PointerUp({x, y});
+    else if (held) in.PointerMove({x, y});
     held_ = held;
     lastX_ = x;
     lastY_ = y;
@@ -310,7 +306,7 @@ bool Sim::Line(const std::string& raw, std::ostream& out, std::string& error) {
     } else if (cmd == "key") {
         if (!want(1) || args[0] != "back") return error.empty() ? (error = "key takes: back", false) : false;
         if (!needApp()) return false;
-        app_->ctx().input.back = true;
+        app_->input().KeyDown(InputPath::Key::Back);
         Frame();
     } else if (cmd == "kill") {
         if (!want(0)) return false;

@@ -25,10 +25,10 @@
 
 #include "engine/Resources.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/InputPath.h"
 #include "platform/cairo/CairoRenderer.h"
 #include "platform/sdl/DesktopOptions.h"
 #include "platform/sdl/DesktopServices.h"
-#include "platform/sdl/PointerFeed.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/store/SqlitePrefsStore.h"
 
@@ -255,38 +255,34 @@ private:
     std::vector<SDL_Rect> rects_;
 };
 
-// Where the keyboard's finger goes for a column: the pad of that column on
-// the board, or an even split of the screen while there is no board.
-Vec2 PadPosition(Context& ctx, int column) {
-    const std::string name = std::to_string(column);
-    for (GameObject* o : ctx.FindAllWithTag("TouchPad")) {
-        if (o->name == name) return ctx.ObjectScreenPosition(o);
-    }
-    return ctx.DesignToScreen({DrawList::kDesignWidth * (column + 0.5f) / PointerFeed::kColumns,
-                               DrawList::kDesignHeight * 0.6f});
-}
-
-void Feed(PointerFeed& feed, const Screen& screen, const SDL_Event& e, bool& running) {
+// The window's mouse and keys into the game's one input path.
+void Feed(InputPath& input, const Screen& screen, const SDL_Event& e, bool& running) {
+    using Key = InputPath::Key;
     switch (e.type) {
         case SDL_QUIT: running = false; break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) feed.MouseDown(screen.ToPixels(e.button.x, e.button.y));
+            if (e.button.button == SDL_BUTTON_LEFT) input.PointerDown(screen.ToPixels(e.button.x, e.button.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) feed.MouseUp(screen.ToPixels(e.button.x, e.button.y));
+            if (e.button.button == SDL_BUTTON_LEFT) input.PointerUp(screen.ToPixels(e.button.x, e.button.y));
             break;
-        case SDL_MOUSEMOTION: feed.MouseMove(screen.ToPixels(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEMOTION: input.PointerMove(screen.ToPixels(e.motion.x, e.motion.y)); break;
         case SDL_KEYDOWN: {
             const bool repeat = e.key.repeat != 0;
             switch (e.key.keysym.sym) {
-                case SDLK_LEFT: feed.KeyDown(PointerFeed::Key::Left, repeat); break;
-                case SDLK_RIGHT: feed.KeyDown(PointerFeed::Key::Right, repeat); break;
+                case SDLK_LEFT: input.KeyDown(Key::Left, repeat); break;
+                case SDLK_RIGHT: input.KeyDown(Key::Right, repeat); break;
                 case SDLK_SPACE:
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
-                case SDLK_DOWN: feed.KeyDown(PointerFeed::Key::Drop, repeat); break;
+                case SDLK_DOWN: input.KeyDown(Key::Drop, repeat); break;
+                case SDLK_1: case SDLK_KP_1: input.KeyDown(Key::Undo, repeat); break;
+                case SDLK_2: case SDLK_KP_2: input.KeyDown(Key::Remove, repeat); break;
+                case SDLK_3: case SDLK_KP_3: input.KeyDown(Key::Upgrade, repeat); break;
+                case SDLK_4: case SDLK_KP_4: input.KeyDown(Key::Skip, repeat); break;
+                case SDLK_r: input.KeyDown(Key::Retry, repeat); break;
                 case SDLK_ESCAPE:
-                case SDLK_AC_BACK: feed.KeyDown(PointerFeed::Key::Back, repeat); break;
+                case SDLK_AC_BACK: input.KeyDown(Key::Back, repeat); break;
                 default: break;
             }
             break;
@@ -498,7 +494,6 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
             pixW = renderer.width();
             pixH = renderer.height();
         }
-        PointerFeed feed;
         DrawList list;
 
         GameApp app(services);
@@ -522,7 +517,7 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_WINDOWEVENT) showAll = true;
-                Feed(feed, screen, e, running);
+                Feed(app.input(), screen, e, running);
             }
             if (!running) break;
 
@@ -540,7 +535,6 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
             // The shot runs the game as fast as it goes, at a steady 60 frames a second of game time.
             dt = shotMode ? 1.0 / 60 : std::clamp(dt, 0.0, 0.1);
 
-            app.ctx().input = feed.NextFrame([&](int column) { return PadPosition(app.ctx(), column); });
             app.Frame(dt);
             ++frames;
             // The player left from the game's own exit question: its writes are in.

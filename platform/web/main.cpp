@@ -1,5 +1,6 @@
 // The browser build of City Bricks. The page (js/runtime.js) owns the loop:
-// on every animation frame it hands over the pointer, calls cb_frame and
+// it hands every pointer event and key to the game as it happens
+// (cb_pointer, cb_key), and on every animation frame calls cb_frame and
 // draws the packed draw list that cb_frame returns on its canvas.
 #include <emscripten/emscripten.h>
 
@@ -11,6 +12,7 @@
 #include "engine/Resources.h"
 #include "game/shell/CLanguageControl.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/InputPath.h"
 #include "game/shell/LanguageCode.h"
 #include "game/shell/TextCodes.h"
 #include "platform/web/FrameEncoder.h"
@@ -35,12 +37,12 @@ struct WebApp {
     DrawList list;
     web::FrameEncoder encoder{[](int id, const std::string& s) { cbjs_string(id, s.c_str()); },
                               [] { cbjs_strings_reset(); }};
-    InputState input;
     std::string scratch;
     PlatformServices services;  // what each game of the page is made with
     // After the player left from the game's exit question: the page shows
     // that the game is saved and starts it again at the next touch.
     bool covered = false;
+    bool touched = false;  // pressed while covered
     std::string coverText, coverFont;
 };
 
@@ -91,26 +93,43 @@ EMSCRIPTEN_KEEPALIVE void cb_resize(int width, int height) {
     if (g_app && width > 0 && height > 0) g_app->game->ctx().SetScreenSize(width, height);
 }
 
-EMSCRIPTEN_KEEPALIVE void cb_input(int down, int held, int up, float x, float y, int back) {
+// Every pointer event of the page, in the order it happened: 0 press, 1
+// move, 2 release, at canvas pixels. The game takes them frame by frame
+// through its input path.
+EMSCRIPTEN_KEEPALIVE void cb_pointer(int kind, float x, float y) {
     if (!g_app) return;
-    InputState& in = g_app->input;
-    in.down = down != 0;
-    in.held = held != 0;
-    in.up = up != 0;
-    in.position = {x, y};
-    in.back = back != 0;
+    if (g_app->covered) {
+        // Behind the saved notice a press only opens the game again.
+        if (kind == 0) g_app->touched = true;
+        return;
+    }
+    InputPath& in = g_app->game->input();
+    if (kind == 0) in.PointerDown({x, y});
+    else if (kind == 1) in.PointerMove({x, y});
+    else in.PointerUp({x, y});
+}
+
+// A key went down: 0 Left, 1 Right, 2 drop, 3 back, 4 undo, 5 remove,
+// 6 upgrade, 7 skip, 8 retry. `repeat`: the key's auto repeat.
+EMSCRIPTEN_KEEPALIVE void cb_key(int key, int repeat) {
+    if (!g_app || g_app->covered || key < 0 || key > 8) return;
+    static constexpr InputPath::Key kKeys[] = {InputPath::Key::Left,   InputPath::Key::Right,   InputPath::Key::Drop,
+                                               InputPath::Key::Back,   InputPath::Key::Undo,    InputPath::Key::Remove,
+                                               InputPath::Key::Upgrade, InputPath::Key::Skip,   InputPath::Key::Retry};
+    g_app->game->input().KeyDown(kKeys[key], repeat != 0);
 }
 
 // Runs one frame and returns the packed draw list (cb_frame_length floats).
 EMSCRIPTEN_KEEPALIVE const float* cb_frame(double dt) {
     if (!g_app) return nullptr;
-    if (g_app->covered && g_app->input.down) {
+    if (g_app->covered && g_app->touched) {
         // The next touch opens the game again, from the saved store.
         Context& old = g_app->game->ctx();
         const int w = old.screenWidth(), h = old.screenHeight();
         g_app->game.reset();
         StartGame(*g_app, w, h);
         g_app->covered = false;
+        g_app->touched = false;
     }
     if (g_app->covered) {
         DrawCover(*g_app);
@@ -118,7 +137,6 @@ EMSCRIPTEN_KEEPALIVE const float* cb_frame(double dt) {
         return g_app->encoder.Data().data();
     }
     Context& ctx = g_app->game->ctx();
-    ctx.input = g_app->input;
     g_app->game->Frame(dt);
     if (ctx.quitRequested()) {
         // The frame's writes are in the store: say so, in the game's language.
@@ -164,6 +182,8 @@ EMSCRIPTEN_KEEPALIVE const char* cb_popups() {
 EMSCRIPTEN_KEEPALIVE int cb_object(const char* path, float* out2) {
     return g_app && path ? cb::web::ObjectScreenPosition(g_app->game->ctx(), path, out2) : 0;
 }
+
+EMSCRIPTEN_KEEPALIVE int cb_hand_column() { return g_app ? cb::web::ReadHandColumn(g_app->game->ctx()) : -1; }
 
 EMSCRIPTEN_KEEPALIVE int cb_settled() { return g_app ? cb::web::ReadSettled(g_app->game->ctx()) : -1; }
 

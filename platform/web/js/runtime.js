@@ -265,9 +265,14 @@
   }
 
   // ------------------------------------------------------------ input
-  // The mouse or the first touch. Each frame takes at most one press or
-  // release, so a tap quicker than a frame still reads as down, then up.
-  var input = { events: [], held: false, x: 0, y: 0, back: false, touchId: null };
+  // The mouse or the first touch, and the keys: every event goes to the
+  // game as it happens, in order (the game's input path gives each press,
+  // move and release its frame).
+  var input = { touchId: null, mouseDown: false };
+  var KEYS = {
+    ArrowLeft: 0, Left: 0, ArrowRight: 1, Right: 1, ' ': 2, Spacebar: 2, Enter: 2, ArrowDown: 2, Down: 2,
+    Escape: 3, Esc: 3, '1': 4, '2': 5, '3': 6, '4': 7, r: 8, R: 8,
+  };
   function toCanvas(clientX, clientY) {
     var r = canvas.getBoundingClientRect();
     return {
@@ -275,14 +280,9 @@
       y: (clientY - r.top) * (canvas.height / (r.height || 1)),
     };
   }
-  function press(type, clientX, clientY) {
+  function pointer(kind, clientX, clientY) {
     var c = toCanvas(clientX, clientY);
-    input.events.push({ type: type, x: c.x, y: c.y });
-  }
-  function move(clientX, clientY) {
-    var c = toCanvas(clientX, clientY);
-    input.x = c.x;
-    input.y = c.y;
+    _cb_pointer(kind, c.x, c.y);
   }
   function findTouch(list, id) {
     for (var i = 0; i < list.length; i++) if (list[i].identifier === id) return list[i];
@@ -296,13 +296,15 @@
     canvas.addEventListener('mousedown', function (e) {
       if (e.button !== 0 || input.touchId !== null) return;
       onGesture();
-      press('down', e.clientX, e.clientY);
+      input.mouseDown = true;
+      pointer(0, e.clientX, e.clientY);
       e.preventDefault();
     });
-    window.addEventListener('mousemove', function (e) { if (input.touchId === null) move(e.clientX, e.clientY); });
+    window.addEventListener('mousemove', function (e) { if (input.touchId === null) pointer(1, e.clientX, e.clientY); });
     window.addEventListener('mouseup', function (e) {
-      if (e.button !== 0 || input.touchId !== null) return;
-      press('up', e.clientX, e.clientY);
+      if (e.button !== 0 || input.touchId !== null || !input.mouseDown) return;
+      input.mouseDown = false;
+      pointer(2, e.clientX, e.clientY);
     });
     canvas.addEventListener('touchstart', function (e) {
       e.preventDefault();  // no emulated mouse events, no scrolling or zoom
@@ -310,42 +312,31 @@
       if (input.touchId !== null) return;
       var t = e.changedTouches[0];
       input.touchId = t.identifier;
-      press('down', t.clientX, t.clientY);
+      pointer(0, t.clientX, t.clientY);
     }, { passive: false });
     canvas.addEventListener('touchmove', function (e) {
       e.preventDefault();
       var t = findTouch(e.changedTouches, input.touchId);
-      if (t) move(t.clientX, t.clientY);
+      if (t) pointer(1, t.clientX, t.clientY);
     }, { passive: false });
     function touchEnd(e) {
       e.preventDefault();
       var t = findTouch(e.changedTouches, input.touchId);
       if (!t) return;
       input.touchId = null;
-      press('up', t.clientX, t.clientY);
+      pointer(2, t.clientX, t.clientY);
     }
     canvas.addEventListener('touchend', touchEnd, { passive: false });
     canvas.addEventListener('touchcancel', touchEnd, { passive: false });
     canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     window.addEventListener('keydown', function (e) {
       onGesture();
-      if (e.key === 'Escape' || e.key === 'Esc') {
-        input.back = true;
-        e.preventDefault();
-      }
+      if (e.ctrlKey || e.metaKey || e.altKey) return;
+      var k = KEYS[e.key];
+      if (k === undefined) return;
+      _cb_key(k, e.repeat ? 1 : 0);
+      e.preventDefault();
     });
-  }
-  function feedInput() {
-    var down = 0, up = 0;
-    var e = input.events.shift();
-    if (e) {
-      input.x = e.x;
-      input.y = e.y;
-      if (e.type === 'down') { down = 1; input.held = true; }
-      else if (input.held) { up = 1; input.held = false; }
-    }
-    _cb_input(down, input.held ? 1 : 0, up, input.x, input.y, input.back ? 1 : 0);
-    input.back = false;
   }
 
   // ------------------------------------------------------------ sound
@@ -552,7 +543,6 @@
     if (fixedStep) dt = 1 / 60;
     else if (dt > 0.1) dt = 0.1;  // back from a hidden tab: no leap
     var t0 = performance.now();
-    feedInput();
     var ptr = _cb_frame(dt);
     var len = _cb_frame_length();
     draw(ptr, len);
@@ -643,6 +633,7 @@
       return cells;
     },
     hand: function () { return _cb_hand(); },
+    handColumn: function () { return _cb_hand_column(); },
     queue: function () {
       var q = readString(_cb_queue);
       return q ? q.split(',').map(Number) : [];

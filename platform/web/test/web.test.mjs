@@ -15,6 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 import { startServer } from '../serve.mjs';
+import { playTests } from './play.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const dist = path.resolve(process.env.CB_WEB_DIST || path.join(here, '..', '..', '..', 'build-web', 'dist'));
@@ -457,6 +458,9 @@ async function main() {
       check(`${locale}: no console error`, log.errors.length === 0, log.errors.join(' | '));
       await context.close();
     }
+
+    // --- 6. Input and reads against the driver (play.mjs).
+    await playTests({ browser, url, check, newContext, waitForBoard });
   } catch (err) {
     check('the run completes', false, err && err.stack ? err.stack.split('\n').slice(0, 4).join(' ') : String(err));
   } finally {
