@@ -624,7 +624,8 @@
   function readString(fn) { return UTF8ToString(fn()); }
   window.cityBricks = {
     scene: function () { return readString(_cb_scene); },
-    started: function () { return _cb_ingame_started() === 1; },
+    // False until the module has started the game (the hook is there before it).
+    started: function () { return g !== null && _cb_ingame_started() === 1; },
     board: function () {
       var out = _malloc(4 * 64);
       var n = _cb_board(out, 64);

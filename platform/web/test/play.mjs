@@ -89,13 +89,41 @@ async function flick(page, from, to) {
   }, { from, to });
 }
 
+// Waits a moment for a notice that opens after a delay, then taps the
+// confirm, no or close button of each open popup, the last opened first.
+// Returns the names of the popups answered.
+export async function answerPopups(page, waitMs = 400) {
+  const answered = [];
+  const start = await page.evaluate(() => cityBricks.frames());
+  await page.waitForFunction((f0) => cityBricks.frames() > f0 + 12 || cityBricks.popups().length > 0,
+                             start, { timeout: waitMs * 10, polling: 20 }).catch(() => {});
+  await page.waitForTimeout(waitMs);
+  for (let guard = 0; guard < 6; guard++) {
+    const open = await page.evaluate(() => cityBricks.popups());
+    if (!open.length) break;
+    const name = open[open.length - 1];
+    const at = await page.evaluate((name) => ['Confirm Button', 'No Button', 'Close Button']
+      .map((b) => cityBricks.object(name + '/' + b)).find((p) => p) || null, name);
+    if (!at) throw new Error(`popup ${name} shows no confirm, no or close button`);
+    await page.touchscreen.tap(at.x, at.y);
+    await page.waitForFunction((n) => !cityBricks.popups().includes(n), name, { timeout: 3000 });
+    answered.push(name);
+  }
+  return answered;
+}
+
 export async function playTests({ browser, url, check, newContext, waitForBoard }) {
   // --- the read model against the driver, on a resumed game
   {
     const { context, log } = await newContext(browser);
     const page = await context.newPage();
     await page.goto(url('seed=3&nosw=1'));
-    await waitForBoard(page);
+    await page.waitForFunction(() => window.cityBricks && cityBricks.started() && cityBricks.settled(),
+                               null, { timeout: 20000, polling: 50 });
+    // A new game opens its city's target notice; a touch on its button closes it.
+    const answered = await answerPopups(page);
+    check('a new game\'s notice opens and is answered by touch', answered.includes('City_Target') &&
+          (await page.evaluate(() => cityBricks.popups().length)) === 0, `answered ${answered.join(', ') || 'nothing'}`);
     await lay(page, RESUMED);
     await page.reload();
     await waitForBoard(page);
