@@ -183,8 +183,6 @@ EMSCRIPTEN_KEEPALIVE int cb_object(const char* path, float* out2) {
     return g_app && path ? cb::web::ObjectScreenPosition(g_app->game->ctx(), path, out2) : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE int cb_hand_column() { return g_app ? cb::web::ReadHandColumn(g_app->game->ctx()) : -1; }
-
 EMSCRIPTEN_KEEPALIVE int cb_settled() { return g_app ? cb::web::ReadSettled(g_app->game->ctx()) : -1; }
 
 EMSCRIPTEN_KEEPALIVE const char* cb_queue() {
