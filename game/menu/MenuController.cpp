@@ -12,6 +12,11 @@
 #include "game/play/InGameManager.h"
 #include "game/play/ScoreManager.h"
 #include "game/services/CAnalyticsManager.h"
+#include "game/shell/MusicController.h"
+#include "game/shell/LanguageCode.h"
+#include "game/shell/CLanguageControl.h"
+#include "game/services/CAchievementManager.h"
+#include "game/menu/ZeppelinManager.h"
 #include "game/shell/AudioPlayer.h"
 
 namespace cb {
@@ -23,11 +28,14 @@ void MenuController::Awake() {
 }
 
 void MenuController::Start() {
+    RepairCityStatusFirstPass();
+    BindProgressButtons();
     // The guided first game is not in this build yet: once the scene has
     // started, count its completion, so the next launch resumes the game in
     // progress.
     if (firstPlayPending_) ctx().prefs().SetString(CDefine::STAGE_LAUNCH_COUNTER_KEY, "1");
     firstPlayPending_ = false;
+    RepairCityStatusSecondPass();
 }
 
 int MenuController::GetLaunchCount(Context& ctx) {
@@ -58,36 +66,222 @@ void MenuController::FirsttimeToPlayGame() {
     CPrefs::SaveItemWithKey(c, CDefine::REMOVE_ITEM_KEY, 6);
     CPrefs::SaveItemWithKey(c, CDefine::UPGRADE_ITEM_KEY, 6);
     CPrefs::SaveItemWithKey(c, CDefine::SKIP_NEXT_BRICK_KEY, 6);
-    for (int i = 0; i < StageDataManager::StageCount(c); ++i)
-        c.prefs().SetString(StageDataManager::ReturnStageLockUnLockKeyString(c, i),
-                            i == 0 ? CDefine::STAGE_INPROGRESS : CDefine::STAGE_LOCKED);
+    // A city already opened or completed is never locked again (a launch count
+    // read as 0 from a damaged store brings the player here too).
+    for (int i = 0; i < StageDataManager::StageCount(c); ++i) {
+        const std::string was = StageDataManager::ReadStatus(c, i, "-");
+        if (was == CDefine::STAGE_COMPLETE || (i > 0 && was == CDefine::STAGE_INPROGRESS)) continue;
+        StageDataManager::WriteStatus(c, i, i == 0 ? CDefine::STAGE_INPROGRESS : CDefine::STAGE_LOCKED);
+    }
     firstPlayPending_ = true;
 }
 
-void MenuController::UpdateStageInformation() {}
+// ---------------------------------------------------------------- city progress
+
 namespace {
 template <class T>
 T* FindPart(Context& c, const char* name) {
-    GameObject* o = c.FindByName(name);
+    GameObject* o = c.FindByName(name, true);
     return o ? o->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Part(Context& c, Handle<T>& h, const char* name) {
+    if (!h) h = Handle<T>(FindPart<T>(c, name));
+    return h.get();
 }
 }  // namespace
 
+void MenuController::BindProgressButtons() {
+    // The map button opens the city list, the target building the building list.
+    Context& c = ctx();
+    Handle<MenuController> self(this);
+    auto bind = [&](const char* object, const char* popup) {
+        if (Button* b = FindPart<Button>(c, object))
+            b->AddListener([self, popup] {
+                if (MenuController* m = self.get()) m->ShowPopup(popup);
+            });
+    };
+    bind(CDefine::MAP_BUTTON_OBJ, CDefine::NEW_CITY_LIST_POPUP);
+    bind(CDefine::BUILDING_LIST_BUTTON_OBJ, CDefine::NEW_BUILDING_LIST_POPUP);
+}
+
+void MenuController::UpdateStageInformation() {
+    Context& c = ctx();
+    const int city = StageDataManager::Data(c).i_currentStageDataNumber;
+    if (Text* t = Part(c, s_cityName, CDefine::CITY_TITLE_OBJ)) {
+        t->text = CLanguageControl::GetText(c, StageDataManager::ReturnStageCityCode(c)) + ", " +
+                  CLanguageControl::GetText(c, StageDataManager::ReturnStageCountryCode(c));
+        LanguageCode::ApplyFont(c, t);
+    }
+    c.clearColor = StageDataManager::ReturnBackgroundColor(c);
+    const std::string prefix = StageDataManager::ReturnPrefix(c, city);
+    if (auto* bg = FindPart<SpriteRenderer>(c, CDefine::CITY_BACKGROUND_OBJ)) bg->sprite = prefix + "bg";
+    if (auto* board = FindPart<SpriteRenderer>(c, CDefine::BOARD_BACKGROUND_OBJ))
+        board->sprite = StageDataManager::ReturnSpriteBoardImage(c);
+}
+
 void MenuController::UpdateStageProgressData() {
-    // The bar shows the best building of this game against the city's target.
     Context& c = ctx();
     const StageData& d = StageDataManager::Data(c);
-    int target = StageDataManager::ReturnTargetLevel(c);
-    if (target <= 0) return;
-    int reached = d.i_progressBuildingNumber < CDefine::MIN_BUILDING_LEVEL - 1 ? 0
-                                                                               : d.i_progressBuildingNumber - (CDefine::MIN_BUILDING_LEVEL - 1);
-    int goal = target - (CDefine::MIN_BUILDING_LEVEL - 1);
-    if (!progressFill) progressFill = Handle<Image>(FindPart<Image>(c, "ProgressFill"));
-    if (!progressText) progressText = Handle<Text>(FindPart<Text>(c, "ProgressText"));
-    if (Image* img = progressFill.get()) img->fillAmount = goal > 0 ? std::min(1.0f, static_cast<float>(reached) / goal) : 1;
-    if (Text* t = progressText.get()) t->text = std::to_string(std::min(reached, goal)) + " / " + std::to_string(goal);
+    // 1. The best level ever reached here against the city's target.
+    f_targetValue = static_cast<float>(StageDataManager::ReturnTargetLevel(c));
+    f_progress = static_cast<float>(d.i_UnlockedBuildingNumber);
+    f_currentProgress = static_cast<float>(d.i_progressBuildingNumber);
+    // 2. The target is reached, now or earlier: the unlock of the next city is
+    // pending until the board is still (only once: any state but 0 stays).
+    if (f_targetValue <= f_progress) {
+        f_progress = f_targetValue;
+        if (StageDataManager::ReadUnlockState(c) == 0) StageDataManager::WriteUnlockState(c, 1);
+        UpdateNewCityNotification();
+        i_selectedStageNo = d.i_nextStageDataNumber;
+    }
+    // 3.
+    UpdateNewBuildingNotification();
+    // 4. A building from level 8 up raises its notice once a game.
+    if (d.i_progressBuildingNumber > CDefine::MIN_BUILDING_LEVEL &&
+        StageDataManager::ReadNoticeState(c, d.i_progressBuildingNumber) <= 1) {
+        InGameManager::Board(c).b_thereIsNewBuilding = true;
+        c.prefs().SetInt(StageDataManager::ReturnStageBuildingKeyValue(c), 2);
+    }
+    // 5, 6. The target is a level from 1 up, so the bar never divides by zero.
+    float fraction = std::min(f_progress / std::max(f_targetValue, 1.0f), 1.0f);
+    if (Slider* bar = Part(c, sliderBar, CDefine::PROGRESS_BAR_OBJ)) bar->value = fraction;
+    if (Image* fill = Part(c, sliderFill, CDefine::PROGRESS_FILL_OBJ)) fill->fillAmount = fraction;
+    if (Text* t = Part(c, unlockedBrickText, CDefine::PROGRESS_TEXT_OBJ))
+        t->text = ReturnRemainBrickString(static_cast<int>(f_progress));
 }
-void MenuController::CheckPendingNotices() {}
+
+std::string MenuController::ReturnRemainBrickString(int i_value) const {
+    return std::to_string(i_value) + "/" + std::to_string(StageDataManager::ReturnTargetLevel(ctx()));
+}
+
+void MenuController::InitializeNewBuildingNotification() {
+    Context& c = ctx();
+    if (Text* t = Part(c, newBuildingNotiText, CDefine::NEW_BUILDING_NOTI_TEXT_OBJ)) t->text.clear();
+    if (Image* bg = Part(c, newBuildingNotiBgImage, CDefine::NEW_BUILDING_NOTI_BG_OBJ)) bg->color.a = 0;
+    UpdateNewBuildingNotification();
+}
+
+void MenuController::UpdateNewBuildingNotification() {
+    Context& c = ctx();
+    // The acknowledged level reads never above the level reached: no negative badge.
+    const int a = StageDataManager::ReadAcknowledgedLevel(c);
+    const int u = StageDataManager::Data(c).i_UnlockedBuildingNumber;
+    Text* t = Part(c, newBuildingNotiText, CDefine::NEW_BUILDING_NOTI_TEXT_OBJ);
+    Image* bg = Part(c, newBuildingNotiBgImage, CDefine::NEW_BUILDING_NOTI_BG_OBJ);
+    if (a == u) {
+        if (bg) bg->color.a = 0;
+        if (t) t->text.clear();
+        return;
+    }
+    if (bg) bg->color = {0.9f, 0.16f, 0.2f, 1};
+    if (t) t->text = std::to_string(u - a);
+}
+
+void MenuController::UpdateNewCityNotification() {
+    Context& c = ctx();
+    const float alpha = StageDataManager::ReadUnlockState(c) > 0 ? 1.0f : 0.0f;
+    for (auto* h : {&cityNewMarkImage01, &cityNewMarkImage02}) {
+        const char* name = h == &cityNewMarkImage01 ? CDefine::CITY_NEW_MARK1_OBJ : CDefine::CITY_NEW_MARK2_OBJ;
+        if (Image* img = Part(c, *h, name)) img->color = {1, 1, 1, alpha};
+    }
+}
+
+void MenuController::CheckPendingNotices() {
+    Context& c = ctx();
+    BoardState& b = InGameManager::Board(c);
+    StageData& d = StageDataManager::Data(c);
+    if (b.b_thereIsNewBuilding) {
+        b.b_thereIsNewBuilding = false;
+        ShowPopup(CDefine::NEW_BUILDING_POPUP);
+    }
+    if (StageDataManager::ReadUnlockState(c) != 1) return;
+    const int next = d.i_nextStageDataNumber;
+    StageDataManager::WriteUnlockState(c, 2);
+    NewCityUnlockStageStatusSave();
+    UnlockCity(next);
+    i_announcedStageNo = next;
+    ShowPopup(CDefine::NEW_CITY_UNLOCK_POPUP);
+}
+
+void MenuController::NewCityUnlockStageStatusSave() {
+    Context& c = ctx();
+    const StageData& d = StageDataManager::Data(c);
+    StageDataManager::WriteStatus(c, d.i_currentStageDataNumber, CDefine::STAGE_COMPLETE);
+    // Only a locked city opens: a city completed already stays complete.
+    if (StageDataManager::ReadStatus(c, d.i_nextStageDataNumber, "-") == CDefine::STAGE_LOCKED)
+        StageDataManager::WriteStatus(c, d.i_nextStageDataNumber, CDefine::STAGE_INPROGRESS);
+}
+
+void MenuController::UnlockCity(int i) {
+    Context& c = ctx();
+    // There is no city past the last one: nothing to open, flag or report.
+    if (i < 0 || i >= StageDataManager::StageCount(c)) return;
+    const std::string status = StageDataManager::ReadStatus(c, i, "-");
+    if (status == CDefine::STAGE_LOCKED || status == "-")
+        StageDataManager::WriteStatus(c, i, CDefine::STAGE_INPROGRESS);
+    c.prefs().SetInt(CDefine::ACHIEVEMENT_CITY_UNLOCKED_KEY + std::to_string(i), 1);
+    CAchievementManager::AchieveData(c, CAchievementManager::e_Type::city, i);
+}
+
+void MenuController::RepairCityStatusFirstPass() {
+    Context& c = ctx();
+    const int n = StageDataManager::StageCount(c);
+    // A city whose target was reached is complete and its successor open; a
+    // successor completed already stays complete.
+    for (int i = 0; i < n; ++i) {
+        if (StageDataManager::ReadBuildingLevel(c, i) < StageDataManager::ReturnTargetLevel(c, i)) continue;
+        StageDataManager::WriteStatus(c, i, CDefine::STAGE_COMPLETE);
+        if (i + 1 < n && StageDataManager::ReadStatus(c, i + 1, "-") != CDefine::STAGE_COMPLETE)
+            StageDataManager::WriteStatus(c, i + 1, CDefine::STAGE_INPROGRESS);
+    }
+}
+
+void MenuController::RepairCityStatusSecondPass() {
+    Context& c = ctx();
+    const int n = StageDataManager::StageCount(c);
+    for (int i = 0; i + 1 < n; ++i)
+        if (StageDataManager::ReadStatus(c, i, "-") == CDefine::STAGE_COMPLETE &&
+            StageDataManager::ReadStatus(c, i + 1, "-") == CDefine::STAGE_LOCKED)
+            StageDataManager::WriteStatus(c, i + 1, CDefine::STAGE_INPROGRESS);
+}
+
+void MenuController::GoToStageWith() {
+    Context& c = ctx();
+    // 1. No city chosen, or none past the last one: nothing happens.
+    if (i_selectedStageNo < 0 || i_selectedStageNo >= StageDataManager::StageCount(c)) return;
+    // 2.
+    if (ScoreManager* sm = ScoreManager::Find(c)) sm->InitializeText();
+    ScoreManager::ResetCurrentScore(c);
+    // 3, 4.
+    c.prefs().SetString(CDefine::CURRENT_STAGE_KEY, std::to_string(i_selectedStageNo));
+    StageDataManager::InitStageData(c);
+    StageDataManager::LoadStageData(c);
+    // 5.
+    InitializeNewBuildingNotification();
+    // 6.
+    if (GameObject* z = c.FindWithTag(CDefine::TAG_ZEPPELIN))
+        if (auto* zm = z->GetComponent<ZeppelinManager>()) zm->InitialZeppelinPos();
+    // 7.
+    if (MusicController* m = MusicController::Find(c)) m->UpdatePlayMusic(i_selectedStageNo);
+    // 8, 9.
+    i_selectedStageNo = -1;
+    RestartGame();
+}
+
+void MenuController::SelectCityOnTheList(int i) {
+    Context& c = ctx();
+    // Only a city of the table other than the one being played can be chosen.
+    if (i < 0 || i >= StageDataManager::StageCount(c) || i == StageDataManager::Data(c).i_currentStageDataNumber)
+        return;
+    i_selectedStageNo = i;
+    const std::string status = StageDataManager::ReadStatus(c, i, CDefine::STAGE_LOCKED);
+    HideAllPopup();
+    // A locked city picked opens at once, whatever the answer to the question.
+    if (status == CDefine::STAGE_LOCKED) UnlockCity(i);
+    ShowPopup(CDefine::GO_TO_NEW_CITY_POPUP);
+}
+
 
 // ---------------------------------------------------------------- popups
 

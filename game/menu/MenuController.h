@@ -55,12 +55,39 @@ public:
     void PlayTouchSound();
     void SelectionVibration();
 
+    // ---- the city's progress (title, bar, badge, marks) and changing city
     void UpdateStageInformation();
     void UpdateStageProgressData();
+    // The pending-notice check's work, run by the play controller only while
+    // no popup is open, nothing moves and a brick waits in hand.
     void CheckPendingNotices();
+    std::string ReturnRemainBrickString(int i_value) const;
+    void InitializeNewBuildingNotification();
+    void UpdateNewBuildingNotification();
+    void UpdateNewCityNotification();
+    void NewCityUnlockStageStatusSave();
+    // The two status repairs of the scene's start: the first before anything
+    // else, the second at the end.
+    void RepairCityStatusFirstPass();
+    void RepairCityStatusSecondPass();
+    void GoToStageWith();
+    void SelectCityOnTheList(int i_stageNumber);
+    // Opens a city for play: its status and achievement (nothing past the table).
+    void UnlockCity(int i_stageNumber);
+    void BindProgressButtons();
+
+    int i_selectedStageNo = -1;   // the city to change to; -1 when none
+    int i_announcedStageNo = -1;  // the city the new-city popup announces
+    float f_targetValue = 0, f_progress = 0;  // f_currentProgress: with the popups' fields
     bool DailyBonusDue() const { return false; }
-    Handle<Image> progressFill;  // the city's progress bar and its label
-    Handle<Text> progressText;
+    // The play screen's parts, found by name when first needed.
+    Handle<Text> s_cityName;
+    Handle<Slider> sliderBar;
+    Handle<Image> sliderFill;
+    Handle<Text> unlockedBrickText;
+    Handle<Text> newBuildingNotiText;
+    Handle<Image> newBuildingNotiBgImage;
+    Handle<Image> cityNewMarkImage01, cityNewMarkImage02;
 
     static int GetLaunchCount(Context& ctx);
     static void AddLaunchCount(Context& ctx);

@@ -107,6 +107,20 @@ inline constexpr const char* STAGE_INPROGRESS = "_inprogress";
 inline constexpr const char* STAGE_COMPLETE = "_complete";
 inline constexpr const char* NEW_CITY_KEYVALUE = "NEW_CITY_NEEDS_theme_08_";
 
+// The city's progress on the play screen, by object name.
+inline constexpr const char* CITY_TITLE_OBJ = "CityTitle";
+inline constexpr const char* CITY_BACKGROUND_OBJ = "CityBackground";
+inline constexpr const char* BOARD_BACKGROUND_OBJ = "BoardBackground";
+inline constexpr const char* PROGRESS_BAR_OBJ = "ProgressBar";
+inline constexpr const char* PROGRESS_FILL_OBJ = "ProgressFill";
+inline constexpr const char* PROGRESS_TEXT_OBJ = "ProgressText";
+inline constexpr const char* NEW_BUILDING_NOTI_TEXT_OBJ = "NewBuildingNotiText";
+inline constexpr const char* NEW_BUILDING_NOTI_BG_OBJ = "NewBuildingNotiBg";
+inline constexpr const char* CITY_NEW_MARK1_OBJ = "CityNewMark1";
+inline constexpr const char* CITY_NEW_MARK2_OBJ = "CityNewMark2";
+inline constexpr const char* MAP_BUTTON_OBJ = "MapButton";
+inline constexpr const char* BUILDING_LIST_BUTTON_OBJ = "BuildingListButton";
+
 // Settings.
 inline constexpr const char* VIBRATION_STATUS_KEY = "VibrationStatus";
 inline constexpr const char* SOUND_STATUS_KEY = "SoundStatus";

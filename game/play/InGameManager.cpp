@@ -687,6 +687,9 @@ void InGameManager::LoadSavedBrickListData() {
     i_lastBrickDropPosValue = CPrefs::LoadLastTouchPos(c);
     i_BrickMatrixListList.clear();
     s_BrickPreviewListList.clear();
+    // Its building notices are armed afresh, whichever way the last game
+    // ended (a retry, a change of city, or a game over before the app was closed).
+    StageDataManager::BeginNewGame(c);
     CPrefs::SaveGameStatus(c, e_GameStatus::isPlaying);
     LoadANewBrick(e_GameStatus::isEnded, e_BrickStatus::Load);
     if (games != 0) {

@@ -1,8 +1,12 @@
 #include "game/progression/StageDataManager.h"
 
+#include <algorithm>
+
 #include "engine/Context.h"
 #include "game/menu/MenuController.h"
 #include "game/play/CDefine.h"
+#include "game/play/InGameManager.h"
+#include "game/progression/SoundPrefs.h"
 
 namespace cb {
 
@@ -29,16 +33,12 @@ void StageDataManager::InitStageData(Context& ctx) {
     d.s_progressBuildingKey.clear();
     if (ctx.resources()) d.stageDataSetList = CSVReader::Read(*ctx.resources(), CDefine::CITY_DATA_SET);
     if (d.stageDataSetList.empty()) ctx.log.Warn("the city table is missing or empty");
-    d.s_currentStageNumber = ctx.prefs().GetString(CDefine::CURRENT_STAGE_KEY, "0");
-    CsvValue v;
-    v.text = d.s_currentStageNumber;
-    int n = v.AsInt(-1);
     // The game only ever stores numbers of rows in the table; anything else
-    // (an edited store, a shortened table) plays the first city.
-    if (n < 0 || n >= static_cast<int>(d.stageDataSetList.size())) {
-        ctx.log.Warn("stored current city '" + d.s_currentStageNumber + "' is not a city: playing the first");
-        n = 0;
-    }
+    // (an edited store, a shortened table) plays the first city, which is
+    // always open, and is stored so.
+    int count = static_cast<int>(d.stageDataSetList.size());
+    int n = count == 0 ? 0 : SoundPrefs::ReadDecimalText(ctx, CDefine::CURRENT_STAGE_KEY, 0, 0, count - 1, [] { return 0; }, 0);
+    d.s_currentStageNumber = std::to_string(n);
     d.i_currentStageDataNumber = n;
     d.i_currentStageRealNumber = n + 1;
     d.i_nextStageDataNumber = n + 1;
@@ -52,12 +52,7 @@ void StageDataManager::LoadStageData(Context& ctx) {
     d.s_UnlockedBuildingKey = k + CDefine::BUILDING_KEY;
     d.s_progressBuildingKey = k + CDefine::PROGRESS_KEY;
     auto level = [&](const std::string& key) {
-        int v = ctx.prefs().GetInt(key, 0);
-        if (v < 0 || v > CDefine::MAX_BUILDING_LEVEL) {
-            ctx.log.Warn("stored level " + key + " = " + std::to_string(v) + " is out of range: using 0");
-            v = 0;
-        }
-        return v;
+        return SoundPrefs::ReadInt(ctx, key, 0, 0, CDefine::MAX_BUILDING_LEVEL);
     };
     d.i_UnlockedBuildingNumber = level(d.s_UnlockedBuildingKey);
     d.i_progressBuildingNumber = level(d.s_progressBuildingKey);
@@ -100,10 +95,77 @@ int StageDataManager::ReturnStageCountryCode(Context& ctx) {
     v.text = Cell(ctx, Data(ctx).i_currentStageDataNumber, CDefine::STAGE_COUNTRY_CODE);
     return v.AsInt(0);
 }
-int StageDataManager::ReturnTargetLevel(Context& ctx) {
+int StageDataManager::ReturnTargetLevel(Context& ctx) { return ReturnTargetLevel(ctx, Data(ctx).i_currentStageDataNumber); }
+int StageDataManager::ReturnTargetLevel(Context& ctx, int i) {
+    // A target is a building level; a cell that is none asks for the highest.
     CsvValue v;
-    v.text = Cell(ctx, Data(ctx).i_currentStageDataNumber, CDefine::STAGE_TARGET_VALUE);
-    return v.AsInt(CDefine::MAX_BUILDING_LEVEL);
+    v.text = Cell(ctx, i, CDefine::STAGE_TARGET_VALUE);
+    return std::clamp(v.AsInt(CDefine::MAX_BUILDING_LEVEL), 1, CDefine::MAX_BUILDING_LEVEL);
+}
+int StageDataManager::ReturnMaxBuildingValue(Context& ctx) {
+    CsvValue v;
+    v.text = Cell(ctx, Data(ctx).i_currentStageDataNumber, CDefine::MAX_BUILDING_VALUE);
+    return std::clamp(v.AsInt(CDefine::MAX_BUILDING_LEVEL), 1, CDefine::MAX_BUILDING_LEVEL);
+}
+
+// ---------------------------------------------------------------- stored progress
+
+int StageDataManager::ReadBuildingLevel(Context& ctx, int i) {
+    if (!Row(ctx, i)) return 0;
+    return SoundPrefs::ReadInt(ctx, ReturnStageCityKey(ctx, i) + CDefine::BUILDING_KEY, 0, 0, CDefine::MAX_BUILDING_LEVEL);
+}
+
+std::string StageDataManager::ReadStatus(Context& ctx, int i, const std::string& def) {
+    if (!Row(ctx, i)) return ctx.prefs().GetString(CDefine::NEW_CITY_KEYVALUE, def);
+    // A damaged status is read from what the store shows of the city: complete
+    // when its target was reached, open when it is the first city, when its
+    // unlock was recorded or its predecessor is complete, else locked. A city
+    // the player had opened stays open.
+    return SoundPrefs::ReadChoice(
+        ctx, ReturnStageLockUnLockKeyString(ctx, i), def,
+        {CDefine::STAGE_LOCKED, CDefine::STAGE_INPROGRESS, CDefine::STAGE_COMPLETE}, [&ctx, i]() -> std::string {
+            if (ReadBuildingLevel(ctx, i) >= ReturnTargetLevel(ctx, i)) return CDefine::STAGE_COMPLETE;
+            bool opened = i == 0 ||
+                          ctx.prefs().GetInt(CDefine::ACHIEVEMENT_CITY_UNLOCKED_KEY + std::to_string(i), 0) == 1 ||
+                          ReadStatus(ctx, i - 1, "-") == CDefine::STAGE_COMPLETE;
+            return opened ? CDefine::STAGE_INPROGRESS : CDefine::STAGE_LOCKED;
+        });
+}
+
+void StageDataManager::WriteStatus(Context& ctx, int i, const std::string& status) {
+    if (!Row(ctx, i)) return;
+    ctx.prefs().SetString(ReturnStageLockUnLockKeyString(ctx, i), status);
+}
+
+int StageDataManager::ReadUnlockState(Context& ctx, int i) {
+    if (!Row(ctx, i)) return 0;
+    // Garbage: the city's target still ahead reads 0; reached, the unlock is
+    // pending (1) unless the next city is open already (seen, -1).
+    return SoundPrefs::ReadInt(ctx, ReturnStageCityKey(ctx, i) + CDefine::NEW_CITY_NEWMARK_UNLOCK_KEY, 0, -1,
+                               kMaxUnlockState, [&ctx, i] {
+                                   if (ReadBuildingLevel(ctx, i) < ReturnTargetLevel(ctx, i)) return 0;
+                                   std::string next = ReadStatus(ctx, i + 1, CDefine::STAGE_LOCKED);
+                                   return Row(ctx, i + 1) && next == CDefine::STAGE_LOCKED ? 1 : -1;
+                               });
+}
+
+void StageDataManager::WriteUnlockState(Context& ctx, int value) {
+    if (!Row(ctx, Data(ctx).i_currentStageDataNumber)) return;
+    ctx.prefs().SetInt(ReturnCityNewMarkKeyValue(ctx), std::clamp(value, -1, kMaxUnlockState));
+}
+
+int StageDataManager::ReadAcknowledgedLevel(Context& ctx) {
+    return SoundPrefs::ReadInt(ctx, ReturnBuildingKeyValue(ctx), 0, 0, Data(ctx).i_UnlockedBuildingNumber);
+}
+
+int StageDataManager::ReadNoticeState(Context& ctx, int level) {
+    return SoundPrefs::ReadInt(ctx, ReturnStageCityKey(ctx) + std::to_string(level), 0, 0, 2);
+}
+
+void StageDataManager::BeginNewGame(Context& ctx) {
+    ResetStageBuildingKeyValue(ctx);
+    Data(ctx).i_progressBuildingNumber = 0;
+    InGameManager::Board(ctx).b_thereIsNewBuilding = false;
 }
 
 std::string StageDataManager::ReturnStageLockUnLockKeyString(Context& ctx, int i) {
@@ -122,6 +184,7 @@ std::string StageDataManager::ReturnStageBuildingKeyValue(Context& ctx) {
 
 void StageDataManager::ResetStageBuildingKeyValue(Context& ctx) {
     std::string k = ReturnStageCityKey(ctx);
+    if (k.empty() || Data(ctx).s_progressBuildingKey.empty()) return;
     for (int level = CDefine::MIN_BUILDING_LEVEL + 1; level <= CDefine::MAX_BUILDING_LEVEL; ++level)
         ctx.prefs().SetInt(k + std::to_string(level), 1);
     ctx.prefs().SetInt(Data(ctx).s_progressBuildingKey, 0);

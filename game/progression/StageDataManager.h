@@ -51,6 +51,34 @@ public:
     static std::string ReturnStageBuildingKeyValue(Context& ctx);
     static void ResetStageBuildingKeyValue(Context& ctx);
     static int ReturnTargetLevel(Context& ctx);
+    static int ReturnTargetLevel(Context& ctx, int i_stageNumber);
+    // How many building levels the city's building list shows.
+    static int ReturnMaxBuildingValue(Context& ctx);
+
+    // The progress kept for each city, read sound: a damaged value is logged,
+    // read as the nearest sound value and written back (see SoundPrefs).
+    static constexpr int kMaxUnlockState = 1000;
+    // Key + "_BUILDING_KEY" of a city: the best level ever reached there.
+    static int ReadBuildingLevel(Context& ctx, int i_stageNumber);
+    // The status of a city ("_locked", "_inprogress", "_complete"), or `def`
+    // when none is stored. Past the table: the text at the fallback key.
+    static std::string ReadStatus(Context& ctx, int i_stageNumber, const std::string& def);
+    // Stores a status; past the table there is no city and nothing is stored.
+    static void WriteStatus(Context& ctx, int i_stageNumber, const std::string& status);
+    // The next-city unlock state of a city (-1 seen, 0 target ahead, 1 unlock
+    // pending, 2 popup due, 3 and up answered).
+    static int ReadUnlockState(Context& ctx, int i_stageNumber);
+    static int ReadUnlockState(Context& ctx) { return ReadUnlockState(ctx, Data(ctx).i_currentStageDataNumber); }
+    static void WriteUnlockState(Context& ctx, int value);
+    // The building level the player last acknowledged in the building list,
+    // never above the level reached.
+    static int ReadAcknowledgedLevel(Context& ctx);
+    // The new-building notice state of a level in the current game: 2 raised,
+    // 0 or 1 not yet.
+    static int ReadNoticeState(Context& ctx, int level);
+    // A new game begins in the current city: its notices are re-armed and its
+    // game's best level starts again from nothing.
+    static void BeginNewGame(Context& ctx);
     static Color ReturnBackgroundColor(Context& ctx);
     // Sprite names in the city's atlas: Prefix followed by the value, or "board".
     static std::string ReturnSpriteImage(Context& ctx, int i_value);

@@ -240,13 +240,8 @@ void BuildInGameScene(Context& ctx) {
     GameObject* canvas = ctx.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     UIImage(ctx, canvas, "TopBar", "panel_top", {0, 870}, {1080, 180});
-    Text* title = UIText(ctx, canvas, "CityTitle", CLanguageControl::GetText(ctx, StageDataManager::ReturnStageCityCode(ctx)),
-                         {-330, 885}, {380, 70}, 50, {1, 1, 1, 1}, true, 0);
-    LanguageCode::ApplyFont(ctx, title);
-    Text* country = UIText(ctx, canvas, "CountryTitle",
-                           CLanguageControl::GetText(ctx, StageDataManager::ReturnStageCountryCode(ctx)), {-330, 835},
-                           {380, 50}, 32, {1, 1, 1, 0.7f}, false, 0);
-    LanguageCode::ApplyFont(ctx, country);
+    // "City, Country" in the player's language (the menu controller fills it).
+    UIText(ctx, canvas, "CityTitle", "", {-300, 870}, {440, 90}, 46, {1, 1, 1, 1}, true, 0);
     LanguageCode::Attach(UIText(ctx, canvas, "ScoreLabel", "", {40, 905}, {300, 40}, 28, {1, 1, 1, 0.7f}),
                          TextCode::HUD_SCORE);
     Text* current = UIText(ctx, canvas, "CurrentScore", "", {40, 850}, {420, 80}, 64, {1, 1, 1, 1});
@@ -255,14 +250,28 @@ void BuildInGameScene(Context& ctx) {
     score->txt_CurrentScore = Handle<Text>(current);
     score->txt_BestScore = Handle<Text>(best);
 
-    // The city map group: the progress towards the city's target building.
+    // The city map group: the map button (the city list, with the new-city
+    // marks), the progress towards the city's target building, and the
+    // building list button with its badge of buildings not yet looked at.
     GameObject* map = UI(ctx, canvas, "CityMap", {0, 755}, {1000, 100});
-    UIImage(ctx, map, "MapButton", "icon_map", {-440, 0}, {84, 84}, {1, 1, 1, 1}, true);
-    UIImage(ctx, map, "ProgressBack", "progress_bar_bg", {0, 10}, {720, 40});
-    Image* fill = UIImage(ctx, map, "ProgressFill", "progress_bar_fill", {0, 10}, {720, 40});
-    fill->fillAmount = 0;
-    UIText(ctx, map, "ProgressText", "", {0, 10}, {720, 40}, 26, {1, 1, 1, 0.95f});
-    UIImage(ctx, map, "TargetIcon", prefix + std::to_string(1 << StageDataManager::ReturnTargetLevel(ctx)), {430, 0}, {92, 92});
+    Image* mapButton = UIImage(ctx, map, CDefine::MAP_BUTTON_OBJ, "icon_map", {-440, 0}, {84, 84}, {1, 1, 1, 1}, true);
+    mapButton->gameObject()->AddComponent<Button>();
+    UIImage(ctx, mapButton->gameObject(), CDefine::CITY_NEW_MARK1_OBJ, "badge_new", {34, 34}, {40, 40},
+            {1, 1, 1, 0});
+    UIImage(ctx, mapButton->gameObject(), CDefine::CITY_NEW_MARK2_OBJ, "star", {-36, 36}, {34, 34}, {1, 1, 1, 0});
+    GameObject* bar = UI(ctx, map, CDefine::PROGRESS_BAR_OBJ, {0, 10}, {720, 40});
+    bar->AddComponent<Slider>();
+    UIImage(ctx, bar, "ProgressBack", "progress_bar_bg", {0, 0}, {720, 40});
+    UIImage(ctx, bar, CDefine::PROGRESS_FILL_OBJ, "progress_bar_fill", {0, 0}, {720, 40})->fillAmount = 0;
+    UIText(ctx, bar, CDefine::PROGRESS_TEXT_OBJ, "", {0, 0}, {720, 40}, 26, {1, 1, 1, 0.95f});
+    Image* listButton =
+        UIImage(ctx, map, CDefine::BUILDING_LIST_BUTTON_OBJ,
+                prefix + std::to_string(1 << StageDataManager::ReturnTargetLevel(ctx)), {430, 0}, {92, 92}, {1, 1, 1, 1}, true);
+    listButton->gameObject()->AddComponent<Button>();
+    UIImage(ctx, listButton->gameObject(), CDefine::NEW_BUILDING_NOTI_BG_OBJ, "", {38, 38}, {44, 44},
+            {0.9f, 0.16f, 0.2f, 0})->cornerRadius = 22;
+    UIText(ctx, listButton->gameObject(), CDefine::NEW_BUILDING_NOTI_TEXT_OBJ, "", {38, 38}, {44, 44}, 28,
+           {1, 1, 1, 1});
 
     // The preview slots: the value's picture on the parent, its number on the slot.
     LanguageCode::Attach(UIText(ctx, canvas, "NextLabel", "", {-440, 630}, {140, 50}, 32, {1, 1, 1, 0.9f}),

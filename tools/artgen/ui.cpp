@@ -719,6 +719,100 @@ void Lock(cairo_t* cr) {
     Stroke(cr, kInk, 6);
 }
 
+
+// ------------------------------------------------------------ progression marks
+
+// A round badge with a white rim, for the marks and the city-list statuses.
+void RoundBadge(cairo_t* cr, Color fill) {
+    Circle(cr, 48, 48, 44);
+    Fill(cr, kWhite);
+    Circle(cr, 48, 48, 38);
+    Fill(cr, fill);
+}
+
+// The new-city mark: red, with an exclamation mark.
+void BadgeNew(cairo_t* cr) {
+    RoundBadge(cr, kRed);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 48, 26);
+    cairo_line_to(cr, 48, 54);
+    Stroke(cr, kWhite, 12);
+    Circle(cr, 48, 71, 7);
+    Fill(cr, kWhite);
+}
+
+// City list: a completed city (green tick).
+void StatusComplete(cairo_t* cr) {
+    RoundBadge(cr, Hex(0x3DBE6E));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, 28, 50);
+    cairo_line_to(cr, 42, 64);
+    cairo_line_to(cr, 68, 34);
+    Stroke(cr, kWhite, 11);
+}
+
+// City list: an open city not yet completed (blue flag).
+void StatusInProgress(cairo_t* cr) {
+    RoundBadge(cr, Hex(0x4C7BEA));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 36, 24);
+    cairo_line_to(cr, 36, 74);
+    Stroke(cr, kWhite, 8);
+    cairo_move_to(cr, 38, 24);
+    cairo_line_to(cr, 70, 34);
+    cairo_line_to(cr, 38, 46);
+    cairo_close_path(cr);
+    Fill(cr, kWhite);
+}
+
+// City list: a locked city (grey padlock).
+void StatusLocked(cairo_t* cr) {
+    RoundBadge(cr, Hex(0x9AA1B2));
+    cairo_arc(cr, 48, 42, 13, kPi, 2 * kPi);
+    cairo_line_to(cr, 61, 50);
+    cairo_move_to(cr, 35, 50);
+    cairo_line_to(cr, 35, 42);
+    Stroke(cr, kWhite, 7);
+    RoundRectPath(cr, 28, 46, 40, 30, 7);
+    Fill(cr, kWhite);
+    Circle(cr, 48, 59, 5);
+    Fill(cr, Hex(0x9AA1B2));
+}
+
+// City list: the city being played (gold pin).
+void StatusPlaying(cairo_t* cr) {
+    RoundBadge(cr, kGold);
+    cairo_move_to(cr, 48, 78);
+    cairo_curve_to(cr, 40, 64, 30, 54, 30, 42);
+    cairo_arc(cr, 48, 40, 18, kPi, 2 * kPi);
+    cairo_curve_to(cr, 66, 54, 56, 64, 48, 78);
+    cairo_close_path(cr);
+    Fill(cr, kWhite);
+    Circle(cr, 48, 40, 7);
+    Fill(cr, kGoldDark);
+}
+
+// Building list: a building not yet reached, a pale outline with a question mark.
+void BuildingUnknown(cairo_t* cr) {
+    const Color pale = Hex(0xC9CFDD), mid = Hex(0x9AA1B2);
+    RoundRectPath(cr, 12, 12, 168, 168, 28);
+    Fill(cr, WithAlpha(pale, 0.55));
+    RoundRectPath(cr, 56, 54, 80, 110, 8);
+    Fill(cr, WithAlpha(mid, 0.6));
+    cairo_move_to(cr, 96, 24);
+    cairo_line_to(cr, 140, 54);
+    cairo_line_to(cr, 52, 54);
+    cairo_close_path(cr);
+    Fill(cr, WithAlpha(mid, 0.6));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_arc(cr, 96, 88, 16, kPi, 2.25 * kPi);
+    cairo_curve_to(cr, 104, 108, 96, 108, 96, 118);
+    Stroke(cr, kWhite, 10);
+    Circle(cr, 96, 138, 6);
+    Fill(cr, kWhite);
+}
+
 }  // namespace
 
 void AddUiJobs(std::vector<SpriteJob>& jobs) {
@@ -761,6 +855,12 @@ void AddUiJobs(std::vector<SpriteJob>& jobs) {
         {"finger", 140, 180, Finger},
         {"coin", 64, 64, Coin},
         {"lock", 96, 96, Lock},
+        {"badge_new", 96, 96, BadgeNew},
+        {"icon_status_complete", 96, 96, StatusComplete},
+        {"icon_status_inprogress", 96, 96, StatusInProgress},
+        {"icon_status_locked", 96, 96, StatusLocked},
+        {"icon_status_playing", 96, 96, StatusPlaying},
+        {"building_unknown", 192, 192, BuildingUnknown},
         {"panel_top", 1080, 260, PanelTop},
         {"item_bar", 1080, 200, ItemBar},
     };
