@@ -266,7 +266,7 @@ TEST_P(RandomFingers, NeverLeaveTheBoardUnsettled) {
         // The finger comes up and stays away.
         g.Release({10, 10});
         const std::string where = "seed " + std::to_string(seed) + " burst " + std::to_string(burst);
-        ASSERT_TRUE(g.Settle(30)) << where << ": " << CellsText(g.Values());
+        ASSERT_TRUE(g.SettleAnswering(30)) << where << ": " << CellsText(g.Values());
         if (g.Over()) break;
         ExpectStillBoard(g, where);
         ExpectSavedBoardMatches(g, where);

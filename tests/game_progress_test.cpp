@@ -107,7 +107,7 @@ TEST_P(Display, BarTextBadgeAndMarksFollowTheStoredProgress) {
     EXPECT_EQ(s.badgeAlpha, std::string(tc.badge).empty() ? 0.0f : 1.0f);
     EXPECT_EQ(s.marks, tc.marks);
     // A target reached in an earlier launch and already seen unlocks nothing again.
-    if (tc.unlockState == -1) {
+    if (tc.unlockState == -1 || tc.unlockState >= 2) {
         EXPECT_EQ(g.StoredInt(UnlockKey(tc.city), 99), -1);
         EXPECT_TRUE(Events(g, "service achieve CB_CITY").empty());
     }
@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"SeoulThreeNotLookedAt", 0, 9, 6, 0, 0.9f, "9/10", "3", 0},
         DisplayCase{"SeoulReachedEarlierAndSeen", 0, 10, 10, -1, 1, "10/10", "", 0},
         DisplayCase{"SeoulBeyondItsTargetIsCapped", 0, 13, 13, -1, 1, "10/10", "", 0},
-        DisplayCase{"TokyoUnlockAnsweredMarksStay", 1, 10, 10, 3, 1, "10/10", "", 1},
+        // The city list, made with the scene, marks an answered unlock as seen.
+        DisplayCase{"TokyoUnlockAnsweredIsSeenAtTheNextStart", 1, 10, 10, 3, 1, "10/10", "", 0},
         DisplayCase{"NewCityHalfWay", 7, 7, 0, 0, 0.5f, "7/14", "7", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -42,7 +42,8 @@ void PlayToTheEnd(uint64_t seed, GameResult& r) {
     const double start = g.Now();
     for (;;) {
         const double before = g.Now();
-        ASSERT_TRUE(g.Settle(30)) << "seed " << seed << ": drop " << r.drops << " did not settle in 30 s: "
+        // A new building or a city's target reached opens its notice: the bot answers it.
+        ASSERT_TRUE(g.SettleAnswering(30)) << "seed " << seed << ": drop " << r.drops << " did not settle in 30 s: "
                                   << CellsText(g.Values());
         ASSERT_LE(g.Now() - before, 30.0);
         if (g.Over()) break;

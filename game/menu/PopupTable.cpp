@@ -7,6 +7,10 @@
 #include "game/menu/templates/PopupTemplates.h"
 #include "game/play/CDefine.h"
 #include "game/play/ScoreManager.h"
+#include "game/progression/CityTargetBuildingPopupManager.h"
+#include "game/progression/NewBuildingPopupListManager.h"
+#include "game/progression/NewBuildingPopupManager.h"
+#include "game/progression/NewcityUnlockPopupManager.h"
 #include "game/progression/StageDataManager.h"
 #include "game/services/CAnalyticsManager.h"
 
@@ -36,13 +40,35 @@ void WatchOffer(MenuController& m, const char* popup) {
     m.ResponseShowVideoAd();
 }
 
+template <class T>
+T* PopupBehaviour(MenuController& m, const char* popup) {
+    GameObject* p = m.FindPopup(popup);
+    return p ? p->GetComponent<T>() : nullptr;
+}
+
 void NewBuildingOpened(MenuController& m) {
-    CAnalyticsManager::Log(m.ctx(), "MenuController", "NEW_BUILDING_POPUP",
-                           StageDataManager::Data(m.ctx()).i_progressBuildingNumber);
+    const int level = StageDataManager::Data(m.ctx()).i_progressBuildingNumber;
+    CAnalyticsManager::Log(m.ctx(), "MenuController", "NEW_BUILDING_POPUP", level);
+    if (auto* b = PopupBehaviour<NewBuildingPopupManager>(m, CDefine::NEW_BUILDING_POPUP)) b->ShowNewBuildingImage(level);
 }
 
 void BuildingListOpened(MenuController& m) {
+    if (auto* b = PopupBehaviour<NewBuildingPopupListManager>(m, CDefine::NEW_BUILDING_LIST_POPUP))
+        b->UpdateUnlockedBuildingList();
     CAnalyticsManager::Log(m.ctx(), "MenuController", "POPUP", CDefine::NEW_BUILDING_LIST_POPUP);
+}
+
+void NewCityOpened(MenuController& m) {
+    Context& c = m.ctx();
+    if (StageDataManager::ReadUnlockState(c) == 2)
+        CAnalyticsManager::Log(c, "MenuController", "NEW_CITY_UNLOCK_POPUP", StageDataManager::ReturnCityNewMarkKeyValue(c));
+    // Filled for the city the unlock announced, also when the city list was
+    // looked at during the opening delay (which marks the news as seen).
+    if (auto* b = PopupBehaviour<NewcityUnlockPopupManager>(m, CDefine::NEW_CITY_UNLOCK_POPUP)) b->ShowNewCity();
+}
+
+void CityTargetOpened(MenuController& m) {
+    if (auto* b = PopupBehaviour<CityTargetBuildingPopupManager>(m, CDefine::CITY_TARGET_POPUP)) b->CityTargetSetup();
 }
 
 // Every popup of the in-game scene.
@@ -58,10 +84,18 @@ const PopupEntry kPopups[] = {
      .build = BuildAds256BuildingPopup,
      .delay = CDefine::AD_WITH256_BUILDING_DELAY,
      .yes = [](MenuController& m) { WatchOffer<e_VideoAds::isLv8Bld>(m, CDefine::AD_WITH256_BUILDING_POPUP); }},
-    {.name = CDefine::NEW_CITY_UNLOCK_POPUP, .build = BuildAchieveTargetPopup, .delay = CDefine::NEW_CITY_UNLOCK_DELAY},
+    {.name = CDefine::NEW_CITY_UNLOCK_POPUP,
+     .build = BuildAchieveTargetPopup,
+     .delay = CDefine::NEW_CITY_UNLOCK_DELAY,
+     .afterOpen = NewCityOpened},
     {.name = CDefine::NEW_CITY_LIST_POPUP, .build = BuildCityListPopup},
-    {.name = CDefine::GO_TO_NEW_CITY_POPUP, .build = BuildGoToNewCityPopup},
-    {.name = CDefine::CITY_TARGET_POPUP, .build = BuildCityTargetPopup, .delay = CDefine::NEW_BUILDING_DELAY},
+    {.name = CDefine::GO_TO_NEW_CITY_POPUP,
+     .build = BuildGoToNewCityPopup,
+     .yes = [](MenuController& m) { m.GoToStageWith(); }},
+    {.name = CDefine::CITY_TARGET_POPUP,
+     .build = BuildCityTargetPopup,
+     .delay = CDefine::NEW_BUILDING_DELAY,
+     .afterOpen = CityTargetOpened},
     {.name = CDefine::HOW_TO_PLAY_POPUP, .build = BuildHowToPlayPopup, .touchSound = false, .vibrate = false},
     {.name = CDefine::RETRY_POPUP, .build = BuildRetryPopup, .yes = Retry},
     {.name = CDefine::ZEPPELIN_POPUP,

@@ -434,6 +434,9 @@ bool InGameManager::IsPointerOverUIObject() const { return ctx().IsPointerOverUI
 void InGameManager::PopupProcess() {
     if (menuController && !menuController->popupObjList.empty()) return;
     if (ReturnMovableBrickNumber() != 0 || !b_isMovable || !b_loadedNewBrick) return;
+    // Only on a still board: a chain resumed at start-up runs with the brick
+    // already in hand, and no brick may still be merging or falling.
+    if (Board().isGameOvered || !IsSettled()) return;
     if (menuController) menuController->CheckPendingNotices();
 }
 

@@ -3,47 +3,88 @@
 // and the target of a city.
 #include "game/menu/templates/PopupParts.h"
 #include "game/menu/templates/PopupTemplates.h"
-#include "game/shell/TextCodes.h"
 #include "game/play/CDefine.h"
+#include "game/progression/CityRowManager.h"
+#include "game/progression/CityTargetBuildingPopupManager.h"
+#include "game/progression/NewBuildingPopupListManager.h"
+#include "game/progression/NewBuildingPopupManager.h"
+#include "game/progression/NewcityListPopupManager.h"
+#include "game/progression/NewcityUnlockPopupManager.h"
+#include "game/shell/SceneBuilder.h"
+#include "game/shell/TextCodes.h"
 
 namespace cb {
 
 using namespace popup;
 
+namespace {
+
+constexpr Vec2 kBuildingPicture{0, 62};
+constexpr Vec2 kBuildingPictureSize{160, 160};
+
+// A building in the list: its picture, then its level and brick.
+GameObject* BuildBuildingRow(Context& ctx, GameObject* parent, int index, int count) {
+    constexpr int kColumns = 4;
+    const int rows = (count + kColumns - 1) / kColumns;
+    const int row = index / kColumns, col = index % kColumns;
+    const int inRow = row < rows - 1 ? kColumns : count - row * kColumns;
+    const float x = (static_cast<float>(col) - (static_cast<float>(inRow) - 1) / 2) * 86;
+    const float y = 118 - 70.0f * static_cast<float>(row);
+    GameObject* cell = UI(ctx, parent, std::to_string(index), {x, y}, {84, 68});
+    Picture(ctx, cell, "Building Image", "building_unknown", {0, 8}, {50, 50});
+    Label(ctx, cell, "Level Text", 0, {0, -26}, {86, 16}, 11, kBodyColor, true);
+    return cell;
+}
+
+// A city in the list: its background and button, status icon, name and the
+// line under the city being played.
+GameObject* BuildCityRow(Context& ctx, GameObject* parent, int index, int count) {
+    (void)count;
+    const float y = 138 - 38.0f * static_cast<float>(index);
+    GameObject* row = ButtonAt(ctx, parent, std::to_string(index).c_str(), 0, {0, y}, {320, 34},
+                               {0.95f, 0.92f, 0.86f, 1});
+    if (auto* img = row->GetComponent<Image>()) img->cornerRadius = 12;
+    Picture(ctx, row, "Status Image", "icon_status_locked", {-140, 0}, {26, 26});
+    Text* name = Label(ctx, row, "City Text", 0, {14, 1}, {260, 30}, NewcityListPopupManager::kNameSize,
+                       kBodyColor, false);
+    name->align = 0;
+    Picture(ctx, row, "Underbar Image", "", {14, -14}, {260, 2}, {1, 1, 1, 0});
+    row->AddComponent<CityRowManager>();
+    return row;
+}
+
+}  // namespace
+
 GameObject* BuildNewBuildingPopup(Context& ctx, GameObject* parent) {
     GameObject* p = Panel(ctx, parent, CDefine::NEW_BUILDING_POPUP, kPanelSize);
     Title(ctx, p, TextCode::NEW_BUILDING_TITLE);
-    Picture(ctx, p, "Building Image", "", {0, 60}, {170, 170});
+    Picture(ctx, p, "Brick Image", "", kBuildingPicture, kBuildingPictureSize);
     Description(ctx, p, 0, -70, 90);
     Confirm(ctx, p, TextCode::NEW_BUILDING_OK);
+    p->AddComponent<NewBuildingPopupManager>();
     return p;
 }
 
 GameObject* BuildBuildingListPopup(Context& ctx, GameObject* parent) {
     GameObject* p = Panel(ctx, parent, CDefine::NEW_BUILDING_LIST_POPUP, kPanelSize);
-    Title(ctx, p, 0);
-    // Seven slots for the buildings of levels 8 to 14, in rows of four and three.
-    GameObject* list = ctx.CreateObject("Buildings", p);
-    for (int k = 0; k < 7; ++k) {
-        int row = k / 4, col = k % 4;
-        int inRow = row == 0 ? 4 : 3;
-        float x = (static_cast<float>(col) - (static_cast<float>(inRow) - 1) / 2) * 80;
-        float y = 110 - 120.0f * static_cast<float>(row);
-        GameObject* slot = Picture(ctx, list, std::to_string(k).c_str(), "preview_slot", {x, y}, {74, 74})->gameObject();
-        Picture(ctx, slot, "Building Image", "lock", {0, 0}, {48, 48});
-        Label(ctx, slot, "Level Text", 0, {0, -50}, {80, 24}, 14, kBodyColor, true);
-    }
+    Title(ctx, p, 0)->fontSize = 24;
+    GameObject* list = UI(ctx, p, "Buildings", {0, 0}, {360, 300});
     Confirm(ctx, p, TextCode::CLOSE);
+    auto* m = p->AddComponent<NewBuildingPopupListManager>();
+    m->contentTf = Handle<GameObject>(list);
+    m->buildingRowObj = BuildBuildingRow;
     return p;
 }
 
 GameObject* BuildAchieveTargetPopup(Context& ctx, GameObject* parent) {
     GameObject* p = Panel(ctx, parent, CDefine::NEW_CITY_UNLOCK_POPUP, kPanelSize);
-    Title(ctx, p, 0);  // composed with the city's name when it opens
-    Picture(ctx, p, "City Image", "", {0, 60}, {170, 170});
+    // The composed title names the level and its brick: a smaller size fits it.
+    Title(ctx, p, 0)->fontSize = 21;
+    Picture(ctx, p, "Brick Image", "", kBuildingPicture, kBuildingPictureSize);
     Description(ctx, p, 0, -70, 90);
     RowButton(ctx, p, "Stay Button", TextCode::NEW_CITY_STAY, 0, 2, kNoColor);
     RowButton(ctx, p, "Next Button", TextCode::NEW_CITY_GO, 1, 2, kYesColor);
+    p->AddComponent<NewcityUnlockPopupManager>();
     return p;
 }
 
@@ -51,15 +92,10 @@ GameObject* BuildCityListPopup(Context& ctx, GameObject* parent) {
     GameObject* p = Panel(ctx, parent, CDefine::NEW_CITY_LIST_POPUP, kPanelSize);
     CloseIcon(ctx, p);
     Title(ctx, p, TextCode::CITY_LIST_TITLE);
-    // One row a city, "0" to "7", filled from the city table.
-    GameObject* rows = ctx.CreateObject("Cities", p);
-    for (int k = 0; k < 8; ++k) {
-        float y = 140 - 40.0f * static_cast<float>(k);
-        GameObject* row = ButtonAt(ctx, rows, std::to_string(k).c_str(), 0, {0, y}, {320, 36},
-                                   {0.95f, 0.92f, 0.86f, 1});
-        Label(ctx, row, "City Text", 0, {-30, 0}, {240, 30}, 16, kBodyColor, true);
-        Picture(ctx, row, "Lock Image", "lock", {140, 0}, {26, 26});
-    }
+    GameObject* rows = UI(ctx, p, "Cities", {0, -20}, {320, 320});
+    auto* m = p->AddComponent<NewcityListPopupManager>();
+    m->contentTf = Handle<GameObject>(rows);
+    m->cityRowObj = BuildCityRow;
     return p;
 }
 
@@ -74,9 +110,10 @@ GameObject* BuildGoToNewCityPopup(Context& ctx, GameObject* parent) {
 GameObject* BuildCityTargetPopup(Context& ctx, GameObject* parent) {
     GameObject* p = Panel(ctx, parent, CDefine::CITY_TARGET_POPUP, kPanelSize);
     Title(ctx, p, TextCode::CITY_TARGET_TITLE);
-    Picture(ctx, p, "Target Image", "", {0, 60}, {170, 170});
+    Picture(ctx, p, "Brick Image", "", kBuildingPicture, kBuildingPictureSize);
     Description(ctx, p, 0, -70, 90);
     Confirm(ctx, p);
+    p->AddComponent<CityTargetBuildingPopupManager>();
     return p;
 }
 
