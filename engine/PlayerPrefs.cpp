@@ -1,5 +1,7 @@
 #include "engine/PlayerPrefs.h"
 
+#include <climits>
+
 #include "engine/Log.h"
 
 namespace cb {
@@ -63,6 +65,11 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Flush() {
     if (pending_.empty()) return;
+    if (framesUnsaved_ < INT_MAX) ++framesUnsaved_;
+    if (skipFlushes_ > 0) {
+        --skipFlushes_;
+        return;
+    }
     // Keep only the last change of each key, in the order of those last changes.
     std::map<std::string, size_t> last;
     for (size_t i = 0; i < pending_.size(); ++i) last[pending_[i].key] = i;
@@ -70,10 +77,35 @@ void PlayerPrefs::Flush() {
     out.reserve(last.size());
     for (size_t i = 0; i < pending_.size(); ++i)
         if (last[pending_[i].key] == i) out.push_back(std::move(pending_[i]));
-    pending_.clear();
-    store_.Commit(out, log_);
+    // The first refusal of a run is logged; the retries would only repeat it.
+    Log quiet;
+    if (store_.Commit(out, failedFlushes_ == 0 ? log_ : quiet)) {
+        if (failedFlushes_ > 0)
+            log_.Warn("preferences: saved again after " + std::to_string(failedFlushes_) + " refused attempt(s)");
+        pending_.clear();
+        failedFlushes_ = 0;
+        framesUnsaved_ = 0;
+        return;
+    }
+    pending_ = std::move(out);
+    if (failedFlushes_ < INT_MAX) ++failedFlushes_;
+    // Waits of 0, 1, 3, 7, ... frames between tries, at most 60.
+    skipFlushes_ = failedFlushes_ >= 7 ? 60 : (1 << (failedFlushes_ - 1)) - 1;
 }
 
-void PlayerPrefs::DropPending() { pending_.clear(); }
+SaveWarning PlayerPrefs::Warning() const {
+    switch (store_.Keeping()) {
+        case StoreKeeping::OpenElsewhere: return SaveWarning::OpenElsewhere;
+        case StoreKeeping::NotSaving: return SaveWarning::NotSaving;
+        case StoreKeeping::Saves: break;
+    }
+    return framesUnsaved_ >= kFramesBeforeWarning ? SaveWarning::NotSaving : SaveWarning::None;
+}
+
+void PlayerPrefs::DropPending() {
+    pending_.clear();
+    framesUnsaved_ = 0;
+    skipFlushes_ = 0;
+}
 
 }  // namespace cb

@@ -14,13 +14,21 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// A memory store that also keeps every commit it got.
+// A memory store that also keeps every commit it took, and refuses commits
+// (as a locked or full store does) while `refuse` is set.
 class RecordingStore : public MemoryPrefsStore {
 public:
     std::vector<std::vector<PrefChange>> commits;
-    void Commit(const std::vector<PrefChange>& changes, Log& log) override {
+    bool refuse = false;
+    int refused = 0;
+    bool Commit(const std::vector<PrefChange>& changes, Log& log) override {
+        if (refuse) {
+            ++refused;
+            log.Warn("refused");
+            return false;
+        }
         commits.push_back(changes);
-        MemoryPrefsStore::Commit(changes, log);
+        return MemoryPrefsStore::Commit(changes, log);
     }
 };
 
@@ -220,6 +228,68 @@ TEST_F(PrefsTest, CommittedValuesComeBackAndUnfinishedFramesDoNot) {
     Reopen();
     EXPECT_EQ(prefs().GetInt("coins"), 40);
     EXPECT_EQ(store.Commits(), 1);
+}
+
+// Each frame writes; the store refuses the frames marked 'x'. Whatever it
+// refused goes out with a later commit, so after every commit the store holds
+// exactly what the game holds, and between commits the end of the last
+// frame it took.
+TEST_F(PrefsTest, RefusedCommitsKeepTheirChangesUntilACommitGoesThrough) {
+    struct Case {
+        const char* name;
+        std::string frames;  // '.' the store takes commits, 'x' it refuses them
+        bool killAtEnd;      // the app dies after the last frame instead of going on
+    };
+    const std::vector<Case> cases = {
+        {"one refused frame", "..x...", false},
+        {"three refused frames with deletes among them", "..xxx.....", false},
+        {"refused long enough to tell the player", "." + std::string(130, 'x') + "..", false},
+        {"killed while refused: the last frame taken survives", "...xxxx", true},
+        {"refused, taken, refused again, killed", ".xx.....xx", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store = RecordingStore();
+        Reopen();
+        std::map<std::string, PrefValue> taken;  // the game's values at the last commit taken
+        int refusedRun = 0;
+        for (size_t n = 0; n < c.frames.size(); ++n) {
+            SCOPED_TRACE("frame " + std::to_string(n));
+            const int v = static_cast<int>(n) + 1;
+            prefs().SetInt("frame", v);
+            prefs().SetString("k" + std::to_string(n % 3), std::to_string(v));
+            if (n % 4 == 3) prefs().DeleteKey("k" + std::to_string((n + 1) % 3));
+            store.refuse = c.frames[n] == 'x';
+            const size_t before = store.commits.size();
+            ctx->Frame(kFrame);
+            if (store.commits.size() > before) taken = prefs().All();
+            EXPECT_EQ(store.Values(), taken);
+            refusedRun = store.refuse ? refusedRun + 1 : 0;
+            if (refusedRun >= PlayerPrefs::kFramesBeforeWarning) {
+                EXPECT_EQ(prefs().Warning(), SaveWarning::NotSaving);
+            } else if (refusedRun == 0 && !prefs().HasPending()) {
+                EXPECT_EQ(prefs().Warning(), SaveWarning::None);
+            }
+        }
+        // Retries back off: a refused run of 130 frames meets the store no more than a dozen times.
+        EXPECT_LE(store.refused, 12);
+        if (c.killAtEnd) {
+            prefs().DropPending();
+            Reopen();
+            EXPECT_EQ(prefs().All(), taken);
+            continue;
+        }
+        // Going on, the waiting changes reach the store within a second.
+        store.refuse = false;
+        for (int k = 0; k < 61 && prefs().HasPending(); ++k) ctx->Frame(kFrame);
+        EXPECT_FALSE(prefs().HasPending());
+        EXPECT_EQ(store.Values(), prefs().All());
+        EXPECT_EQ(prefs().Warning(), SaveWarning::None);
+        // One warning for the refused run and one when saving works again, not one per try.
+        if (store.refused > 0) {
+            EXPECT_EQ(warnings().size(), 2u);
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ if(TARGET cb_sim)
         ${CMAKE_CURRENT_LIST_DIR}/game_input_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_queue_score_save_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_crash_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/game_store_fault_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_pool_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_popup_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_progress_test.cpp

@@ -313,27 +313,27 @@ TEST_F(SqliteStoreTest, FailedCommitRollsBackWholeFrameAndStoreKeepsWorking) {
         RawDb raw(path_);
         raw.Exec(c.trigger);
 
-        store->Commit({Set("a", PrefValue::Int(2)), Set("b", PrefValue::Int(2)),
-                       Set("refused", PrefValue::Int(2)), Erase("refused"), Set("c", PrefValue::Int(2))},
-                      log);
+        EXPECT_FALSE(store->Commit({Set("a", PrefValue::Int(2)), Set("b", PrefValue::Int(2)),
+                                    Set("refused", PrefValue::Int(2)), Erase("refused"), Set("c", PrefValue::Int(2))},
+                                   log));
         EXPECT_EQ(log.Warnings().size(), 1u);
         EXPECT_EQ(store->LoadAll(log), before);
 
         raw.Exec("DROP TRIGGER refuse");
         log.ClearWarnings();
-        store->Commit({Set("a", PrefValue::Int(3)), Erase("refused")}, log);
+        EXPECT_TRUE(store->Commit({Set("a", PrefValue::Int(3)), Erase("refused")}, log));
         EXPECT_EQ(log.Warnings(), std::vector<std::string>{});
         EXPECT_EQ(store->LoadAll(log), (Values{{"a", PrefValue::Int(3)}}));
     }
 }
 
-TEST_F(SqliteStoreTest, CommitWhileAnotherWriterHoldsTheLockIsDroppedWithAWarning) {
+TEST_F(SqliteStoreTest, CommitWhileAnotherWriterHoldsTheLockIsRefusedWithAWarning) {
     Log log;
     std::unique_ptr<PrefsStore> store = OpenReal(log);
     store->Commit({Set("a", PrefValue::Int(1))}, log);
     RawDb raw(path_);
     raw.Exec("BEGIN IMMEDIATE");
-    store->Commit({Set("a", PrefValue::Int(2)), Set("b", PrefValue::Int(2))}, log);
+    EXPECT_FALSE(store->Commit({Set("a", PrefValue::Int(2)), Set("b", PrefValue::Int(2))}, log));
     EXPECT_EQ(log.Warnings().size(), 1u);
     raw.Exec("ROLLBACK");
     EXPECT_EQ(store->LoadAll(log), (Values{{"a", PrefValue::Int(1)}}));

@@ -283,13 +283,13 @@ void SqlitePrefsStore::RollbackIfOpen() {
     StepOnce(db_, st_->rollback.get(), ignored);
 }
 
-void SqlitePrefsStore::Commit(const std::vector<PrefChange>& changes, Log& log) {
-    if (changes.empty()) return;
+bool SqlitePrefsStore::Commit(const std::vector<PrefChange>& changes, Log& log) {
+    if (changes.empty()) return true;
     std::string why;
     if (StepOnce(db_, st_->begin.get(), why) != SQLITE_DONE) {
         log.Warn("preferences: could not start saving " + std::to_string(changes.size()) +
-                 " change(s), they are lost: " + why);
-        return;
+                 " change(s), they wait for the next frame: " + why);
+        return false;
     }
     if (observer_) observer_(0);
     for (std::size_t n = 0; n < changes.size(); ++n) {
@@ -297,16 +297,18 @@ void SqlitePrefsStore::Commit(const std::vector<PrefChange>& changes, Log& log) 
             why = ErrorOf(db_);
             RollbackIfOpen();
             log.Warn("preferences: saving '" + changes[n].key + "' failed, none of this frame's " +
-                     std::to_string(changes.size()) + " change(s) were saved: " + why);
-            return;
+                     std::to_string(changes.size()) + " change(s) were saved yet: " + why);
+            return false;
         }
         if (observer_) observer_(n + 1);
     }
     if (StepOnce(db_, st_->commit.get(), why) != SQLITE_DONE) {
         RollbackIfOpen();
         log.Warn("preferences: committing " + std::to_string(changes.size()) +
-                 " change(s) failed, none were saved: " + why);
+                 " change(s) failed, none were saved yet: " + why);
+        return false;
     }
+    return true;
 }
 
 }  // namespace cb

@@ -33,8 +33,8 @@ public:
     // Rows whose type and value disagree are skipped, one warning per key.
     std::map<std::string, PrefValue> LoadAll(Log& log) override;
     // All changes in one BEGIN IMMEDIATE ... COMMIT. On any failure the
-    // transaction is rolled back and one warning is logged.
-    void Commit(const std::vector<PrefChange>& changes, Log& log) override;
+    // transaction is rolled back, one warning is logged and false comes back.
+    bool Commit(const std::vector<PrefChange>& changes, Log& log) override;
 
     // Called inside Commit's open transaction: with 0 just after BEGIN, then
     // with the number of changes written so far after each one. Lets a test

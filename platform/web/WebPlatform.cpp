@@ -82,8 +82,8 @@ std::map<std::string, PrefValue> LocalStoragePrefsStore::LoadAll(Log& log) {
     return out;
 }
 
-void LocalStoragePrefsStore::Commit(const std::vector<PrefChange>& changes, Log&) {
-    if (changes.empty()) return;
+bool LocalStoragePrefsStore::Commit(const std::vector<PrefChange>& changes, Log&) {
+    if (changes.empty()) return true;
     if (!inMemory_) {
         cbjs_store_begin();
         for (const auto& c : changes) {
@@ -98,6 +98,7 @@ void LocalStoragePrefsStore::Commit(const std::vector<PrefChange>& changes, Log&
         if (c.erase) mirror_.erase(c.key);
         else mirror_[c.key] = c.value;
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- devices

@@ -21,7 +21,9 @@ public:
     static constexpr const char* kPrefix = "citybricks.";
 
     std::map<std::string, PrefValue> LoadAll(Log& log) override;
-    void Commit(const std::vector<PrefChange>& changes, Log& log) override;
+    // Always takes the frame: once localStorage refuses, into memory.
+    bool Commit(const std::vector<PrefChange>& changes, Log& log) override;
+    StoreKeeping Keeping() const override { return inMemory_ ? StoreKeeping::NotSaving : StoreKeeping::Saves; }
 
     bool InMemory() const { return inMemory_; }
 
