@@ -131,6 +131,7 @@ private:
 };
 
 enum class Fault { LockHeld, DiskFull };
+void PrintTo(Fault f, std::ostream* os) { *os << (f == Fault::LockHeld ? "lock held" : "disk full"); }
 
 struct Shown {
     std::string board, queue, score;
