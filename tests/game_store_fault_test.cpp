@@ -29,6 +29,8 @@ public:
     }
     // Becomes the default file system of new connections until Uninstall.
     void Install() {
+        if (installed_) return;
+        installed_ = true;
         real_ = sqlite3_vfs_find(nullptr);
         vfs_ = *real_;
         vfs_.iVersion = 2;
@@ -51,7 +53,8 @@ public:
         ASSERT_EQ(sqlite3_vfs_register(&vfs_, 1), SQLITE_OK);
     }
     void Uninstall() {
-        sqlite3_vfs_unregister(&vfs_);
+        if (installed_) sqlite3_vfs_unregister(&vfs_);
+        installed_ = false;
         full = false;
     }
 
@@ -86,6 +89,7 @@ private:
     static const sqlite3_io_methods kMethods;
     sqlite3_vfs vfs_{};
     sqlite3_vfs* real_ = nullptr;
+    bool installed_ = false;
 };
 
 const sqlite3_io_methods FillingDisk::kMethods = {
@@ -197,6 +201,7 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
     void TearDown() override {
+        FillingDisk::Get().Uninstall();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -259,7 +264,6 @@ TEST_P(StoreFault, TheReopenedGameIsTheLastFrameCommitted) {
             EXPECT_EQ(Showing(g), left);
         }
     }
-    if (fault == Fault::DiskFull) disk.Uninstall();
 }
 
 std::string Name(const ::testing::TestParamInfo<StoreFault::ParamType>& info) {
