@@ -222,7 +222,7 @@ TEST_P(StoreFault, TheReopenedGameIsTheLastFrameCommitted) {
     int refusedFrames = 0;
     {
         Tracked t(static_cast<uint64_t>(seed), dir_);
-        t.g.Boot();
+        t.g.BootAndAnswer();
         for (int m = 0; m < 3; ++m) t.Move();
         ASSERT_FALSE(::testing::Test::HasFailure());
         {
