@@ -14,6 +14,9 @@
 
 #include <unistd.h>
 
+#include "game/shell/CLanguageControl.h"
+#include "game/shell/ReadModel.h"
+#include "game/shell/TextCodes.h"
 #include "game_fixture.h"
 
 namespace cb::test {
@@ -191,11 +194,13 @@ public:
 // What the player sees of the game: the board, the hand and slots, the score.
 Shown Showing(Game& g) { return {g.sim.BoardText(), g.sim.HandText() + " " + g.sim.QueueText(), g.sim.ScoreText()}; }
 
-class StoreFault : public ::testing::TestWithParam<std::tuple<Fault, bool, int>> {
+// A fresh data folder for each test, and the filling disk taken down after it.
+class FaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        static int made = 0;
         dir_ = (std::filesystem::temp_directory_path() /
-                ("citybricks-fault-" + std::to_string(::getpid()) + "-" + std::to_string(std::get<2>(GetParam()))))
+                ("citybricks-fault-" + std::to_string(::getpid()) + "-" + std::to_string(++made)))
                    .string();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -207,6 +212,8 @@ protected:
     }
     std::string dir_;
 };
+
+class StoreFault : public FaultTest, public ::testing::WithParamInterface<std::tuple<Fault, bool, int>> {};
 
 // Three moves, the fault during one to three moves, then either the app dies
 // while the fault lasts, or the fault ends, two more moves, and then it dies.
@@ -263,6 +270,58 @@ TEST_P(StoreFault, TheReopenedGameIsTheLastFrameCommitted) {
         if (!killDuringFault) {
             EXPECT_EQ(Showing(g), left);
         }
+    }
+}
+
+// While writes keep failing the play screen says so, and stops saying so
+// once a commit goes through; a hiccup of a few frames is not worth a word.
+TEST_F(FaultTest, ThePlayScreenSaysWhileProgressIsNotBeingSaved) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        double seconds;  // how long the fault lasts
+        bool told;
+    };
+    const Case cases[] = {
+        {"lock held for three seconds", Fault::LockHeld, 3, true},
+        {"disk full for three seconds", Fault::DiskFull, 3, true},
+        {"lock held for half a second", Fault::LockHeld, 0.5, false},
+        {"disk full for a second", Fault::DiskFull, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        FillingDisk& disk = FillingDisk::Get();
+        if (c.fault == Fault::DiskFull) disk.Install();
+        Tracked t(1, dir_);
+        t.g.BootAndAnswer();
+        ReadModel read(t.g.ctx());
+        const std::string words = CLanguageControl::GetText(t.g.ctx(), TextCode::SAVE_NOT_SAVED);
+        ASSERT_FALSE(words.empty());
+        EXPECT_EQ(read.SavingNotice(), "");
+        {
+            std::unique_ptr<LockHolder> lock;
+            if (c.fault == Fault::LockHeld) lock = std::make_unique<LockHolder>(dir_ + "/prefs.db");
+            disk.full = c.fault == Fault::DiskFull;
+            bool everTold = false;
+            // Something to save in every frame, as a game in play has.
+            for (int k = 0; k < static_cast<int>(c.seconds * 60); ++k) {
+                t.g.ctx().prefs().SetInt("frame", k);
+                t.Frame();
+                everTold = everTold || !read.SavingNotice().empty();
+            }
+            EXPECT_EQ(everTold, c.told);
+            if (c.told) {
+                EXPECT_EQ(read.SavingNotice(), words);
+            }
+            disk.full = false;
+        }
+        for (int k = 0; k < 61 && t.g.ctx().prefs().HasPending(); ++k) t.Frame();
+        t.Frame();
+        EXPECT_EQ(read.SavingNotice(), "");
+        EXPECT_EQ(t.g.Stored(), t.g.ctx().prefs().All());
+        disk.Uninstall();
     }
 }
 

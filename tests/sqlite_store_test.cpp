@@ -488,6 +488,7 @@ TEST_F(SqliteStoreTest, UnusableFileFallsBackToMemoryWithOneWarning) {
         Log log;
         std::unique_ptr<PrefsStore> store = SqlitePrefsStore::Open(path, log);
         ASSERT_NE(dynamic_cast<MemoryPrefsStore*>(store.get()), nullptr);
+        EXPECT_EQ(store->Keeping(), StoreKeeping::NotSaving);  // the play screen says so
         ASSERT_EQ(log.Warnings().size(), 1u);
         EXPECT_NE(log.Warnings()[0].find(path), std::string::npos) << log.Warnings()[0];
 

@@ -16,6 +16,7 @@
 #include "game/progression/StageDataManager.h"
 #include "game/shell/CLanguageControl.h"
 #include "game/shell/LanguageCode.h"
+#include "game/shell/SaveWarningLabel.h"
 #include "game/shell/SceneBuilder.h"
 #include "game/shell/Scenes.h"
 #include "game/shell/TextCodes.h"
@@ -249,6 +250,13 @@ void BuildInGameScene(Context& ctx) {
     Text* best = UIText(ctx, canvas, "BestScore", "", {390, 850}, {300, 60}, 40, {1, 0.9f, 0.55f, 1}, true, 1);
     score->txt_CurrentScore = Handle<Text>(current);
     score->txt_BestScore = Handle<Text>(best);
+    // A banner along the top edge while progress is not being saved.
+    GameObject* saveWarning = UI(ctx, canvas, "SaveWarning", {0, 942}, {1080, 36});
+    auto* warning = saveWarning->AddComponent<SaveWarningLabel>();
+    Image* banner = UIImage(ctx, saveWarning, "SaveWarningBanner", "", {0, 0}, {1080, 36}, {0.72f, 0.1f, 0.14f, 0.92f});
+    warning->banner = Handle<GameObject>(banner->gameObject());
+    warning->label = Handle<Text>(UIText(ctx, banner->gameObject(), "SaveWarningText", "", {0, 0}, {1040, 36}, 24,
+                                         {1, 1, 1, 1}));
 
     // The city map group: the map button (the city list, with the new-city
     // marks), the progress towards the city's target building, and the

@@ -250,4 +250,10 @@ std::optional<ReadModel::Music> ReadModel::MusicNow() const {
     return Music{m.clip, m.playing, m.muted};
 }
 
+std::string ReadModel::SavingNotice() const {
+    GameObject* o = Find("SaveWarning/SaveWarningText", true);
+    if (!o) return {};
+    return TextOf(o).value_or(std::string());
+}
+
 }  // namespace cb

@@ -83,6 +83,11 @@ public:
     };
     std::optional<Music> MusicNow() const;
 
+    // --- saving
+    // The banner's words while the play screen says progress is not being
+    // saved; empty while saving works (or outside the play screen).
+    std::string SavingNotice() const;
+
 private:
     InGameManager* Game() const;
     Context& ctx_;

@@ -214,7 +214,7 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const std::string& path, Log&
         db.reset();
         log.Warn("preferences: cannot use " + path + " (" + why +
                  "); they are kept in memory for this session only");
-        return std::make_unique<MemoryPrefsStore>();
+        return std::make_unique<MemoryPrefsStore>(StoreKeeping::NotSaving);
     }
     return std::unique_ptr<PrefsStore>(new SqlitePrefsStore(db.release(), path, std::move(st)));
 }
