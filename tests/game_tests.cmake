@@ -14,6 +14,7 @@ if(TARGET cb_sim)
         ${CMAKE_CURRENT_LIST_DIR}/game_pool_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_popup_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_progress_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/game_progression_popups_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_stored_text_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_combo_text_test.cpp)
     target_include_directories(game_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/.. ${CMAKE_CURRENT_LIST_DIR}/fixtures)
