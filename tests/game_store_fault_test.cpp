@@ -325,6 +325,38 @@ TEST_F(FaultTest, ThePlayScreenSaysWhileProgressIsNotBeingSaved) {
     }
 }
 
+// Two copies of the game on one data folder: the second says the game is
+// already open and plays on without saving, so reopened later the game is
+// the first copy's alone, not the bricks of both.
+TEST_F(FaultTest, ASecondCopyOnTheSameFolderSaysSoAndSavesNothing) {
+    Shown firstLeft;
+    {
+        Tracked first(1, dir_);
+        first.g.BootAndAnswer();
+        for (int m = 0; m < 3; ++m) first.Move();
+        {
+            Tracked second(2, dir_);
+            second.g.Boot();
+            ReadModel read(second.g.ctx());
+            ASSERT_TRUE(second.g.Settle());
+            EXPECT_EQ(read.SavingNotice(), CLanguageControl::GetText(second.g.ctx(), TextCode::SAVE_ALREADY_OPEN));
+            // It opened the saved game, and plays it on its own.
+            EXPECT_EQ(second.g.sim.BoardText(), first.g.sim.BoardText());
+            for (int m = 0; m < 3; ++m) second.Move();
+            EXPECT_NE(second.g.sim.BoardText(), first.g.sim.BoardText());
+        }  // closed normally
+        EXPECT_EQ(ReadModel(first.g.ctx()).SavingNotice(), "");
+        first.Move();
+        first.Settle();
+        firstLeft = Showing(first.g);
+    }  // closed normally
+    Game g(1, dir_);
+    g.Boot();
+    ASSERT_TRUE(g.Settle());
+    EXPECT_EQ(Showing(g), firstLeft);
+    EXPECT_EQ(ReadModel(g.ctx()).SavingNotice(), "");
+}
+
 std::string Name(const ::testing::TestParamInfo<StoreFault::ParamType>& info) {
     const auto [fault, kill, seed] = info.param;
     return std::string(fault == Fault::LockHeld ? "LockHeld" : "DiskFull") + (kill ? "_KilledDuring" : "_Recovered") +

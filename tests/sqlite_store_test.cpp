@@ -398,6 +398,68 @@ TEST_F(SqliteStoreTest, ProcessKilledInsideACommitLeavesThePreviousFrame) {
     }
 }
 
+// A second copy of the game on the same folder, in this process or another
+// one: it reads the save, says once that the game is open elsewhere, and
+// writes nothing; once the first copy is gone the next one saves again.
+TEST_F(SqliteStoreTest, ASecondCopyOnTheSameFolderPlaysOnWithoutSaving) {
+    for (const bool otherProcess : {false, true}) {
+        SCOPED_TRACE(otherProcess ? "first copy in another process" : "first copy in this process");
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directory(dir_);
+        const Values firstWrote = {{"a", PrefValue::Int(1)}, {"s", PrefValue::String("first")}};
+        std::vector<PrefChange> firstFrame;
+        for (const auto& [k, v] : firstWrote) firstFrame.push_back(Set(k, v));
+
+        std::unique_ptr<PrefsStore> first;
+        pid_t child = -1;
+        if (otherProcess) {
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                Log log;
+                std::unique_ptr<PrefsStore> store = SqlitePrefsStore::Open(path_, log);
+                if (!dynamic_cast<SqlitePrefsStore*>(store.get()) || !store->Commit(firstFrame, log)) _exit(10);
+                if (write(ready[1], "x", 1) != 1) _exit(11);
+                for (;;) pause();  // holds the store until killed
+            }
+            close(ready[1]);
+            char c = 0;
+            ASSERT_EQ(read(ready[0], &c, 1), 1) << "the first copy did not open its store";
+            close(ready[0]);
+        } else {
+            Log log;
+            first = OpenReal(log);
+            ASSERT_TRUE(first->Commit(firstFrame, log));
+        }
+
+        Log log;
+        std::unique_ptr<PrefsStore> second = SqlitePrefsStore::Open(path_, log);
+        ASSERT_NE(dynamic_cast<MemoryPrefsStore*>(second.get()), nullptr);
+        EXPECT_EQ(second->Keeping(), StoreKeeping::OpenElsewhere);
+        ASSERT_EQ(log.Warnings().size(), 1u);
+        EXPECT_NE(log.Warnings()[0].find("another copy"), std::string::npos) << log.Warnings()[0];
+        EXPECT_EQ(second->LoadAll(log), firstWrote);
+        EXPECT_TRUE(second->Commit({Set("a", PrefValue::Int(2)), Set("second", PrefValue::Int(2)), Erase("s")}, log));
+        second.reset();
+
+        if (otherProcess) {
+            // A copy that dies leaves no lock behind.
+            kill(child, SIGKILL);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        } else {
+            Log firstLog;
+            ASSERT_TRUE(first->Commit({Set("later", PrefValue::Int(3))}, firstLog));
+            first.reset();
+        }
+        Values want = firstWrote;
+        if (!otherProcess) want["later"] = PrefValue::Int(3);
+        EXPECT_EQ(Reopened(), want);
+    }
+}
+
 TEST_F(SqliteStoreTest, MissingOrEmptyFileOpensAsANewStore) {
     for (const bool emptyFileFirst : {false, true}) {
         SCOPED_TRACE(emptyFileFirst ? "empty file" : "no file");

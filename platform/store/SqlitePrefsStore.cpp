@@ -2,9 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "engine/Log.h"
@@ -163,26 +169,98 @@ bool ReadValue(sqlite3_stmt* st, PrefValue& out, std::string& why) {
     }
 }
 
+// Reads every row of `SELECT key, type, value FROM prefs` into `values`,
+// skipping rows whose type and value disagree with one warning each.
+void ReadRows(sqlite3* db, sqlite3_stmt* st, const std::string& path, std::map<std::string, PrefValue>& values,
+              Log& log) {
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        // Storage classes first: reading a column as text converts it.
+        const int keyStorage = sqlite3_column_type(st, 0);
+        std::string why;
+        PrefValue value;
+        if (keyStorage != SQLITE_TEXT) {
+            why = std::string("its key is ") + TypeName(keyStorage);
+        } else if (ReadValue(st, value, why)) {
+            values[ColumnText(st, 0)] = std::move(value);
+            continue;
+        }
+        log.Warn("preferences: skipped stored entry '" + ColumnText(st, 0) + "': " + why);
+    }
+    if (rc != SQLITE_DONE) log.Warn("preferences: reading " + path + " stopped early: " + ErrorOf(db));
+    sqlite3_reset(st);
+}
+
+// What a store file holds, read through a read-only connection that changes
+// nothing in it (a missing file or table is an empty save).
+std::map<std::string, PrefValue> ReadOnlyCopy(const std::string& path, Log& log) {
+    std::map<std::string, PrefValue> values;
+    if (access(path.c_str(), F_OK) != 0) return values;
+    DbPtr db;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    db.reset(raw);
+    std::string why = rc == SQLITE_OK ? std::string() : raw ? ErrorOf(raw) : sqlite3_errstr(rc);
+    if (why.empty()) sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    StmtPtr select;
+    if (why.empty()) why = CheckSchema(db.get());
+    if (why.empty()) why = Prepare(db.get(), "SELECT key, type, value FROM prefs", select);
+    if (!why.empty()) {
+        log.Warn("preferences: cannot read " + path + " (" + why + ")");
+        return values;
+    }
+    ReadRows(db.get(), select.get(), path, values, log);
+    return values;
+}
+
+// The lock that keeps a second copy of the game from writing the same save:
+// an exclusive flock on a file beside the store, held while the store is
+// open. The system lets it go when the process ends, however it ends.
+enum class LockResult { Taken, HeldElsewhere, Failed };
+LockResult TakeFolderLock(const std::string& path, int& fd, std::string& why) {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = "cannot create " + path + ": " + std::strerror(errno);
+        return LockResult::Failed;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return LockResult::Taken;
+    const int err = errno;
+    ::close(fd);
+    fd = -1;
+    if (err == EWOULDBLOCK) return LockResult::HeldElsewhere;
+    why = "cannot lock " + path + ": " + std::strerror(err);
+    return LockResult::Failed;
+}
+
 }  // namespace
 
 struct SqlitePrefsStore::Statements {
     StmtPtr select, upsert, erase, begin, commit, rollback;
 };
 
-SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, std::string path, std::unique_ptr<Statements> st)
-    : db_(db), path_(std::move(path)), st_(std::move(st)) {}
+SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, std::string path, std::unique_ptr<Statements> st, int lockFd)
+    : db_(db), path_(std::move(path)), st_(std::move(st)), lockFd_(lockFd) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
     RollbackIfOpen();
     st_.reset();
     sqlite3_close_v2(db_);
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const std::string& path, Log& log) {
     std::string why;
+    int lockFd = -1;
+    switch (TakeFolderLock(path + kLockSuffix, lockFd, why)) {
+        case LockResult::Taken: break;
+        case LockResult::Failed: break;  // why says so; the store is not used
+        case LockResult::HeldElsewhere:
+            log.Warn("preferences: " + path + " is in use by another copy of the game; this one plays on without saving");
+            return std::make_unique<MemoryPrefsStore>(StoreKeeping::OpenElsewhere, ReadOnlyCopy(path, log));
+    }
     DbPtr db;
     auto st = std::make_unique<Statements>();
-    {
+    if (why.empty()) {
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2(path.c_str(), &raw,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -212,34 +290,17 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const std::string& path, Log&
     if (!why.empty()) {
         st.reset();
         db.reset();
+        if (lockFd >= 0) ::close(lockFd);
         log.Warn("preferences: cannot use " + path + " (" + why +
                  "); they are kept in memory for this session only");
         return std::make_unique<MemoryPrefsStore>(StoreKeeping::NotSaving);
     }
-    return std::unique_ptr<PrefsStore>(new SqlitePrefsStore(db.release(), path, std::move(st)));
+    return std::unique_ptr<PrefsStore>(new SqlitePrefsStore(db.release(), path, std::move(st), lockFd));
 }
 
 std::map<std::string, PrefValue> SqlitePrefsStore::LoadAll(Log& log) {
     std::map<std::string, PrefValue> values;
-    sqlite3_stmt* st = st_->select.get();
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        // Storage classes first: reading a column as text converts it.
-        const int keyStorage = sqlite3_column_type(st, 0);
-        std::string why;
-        PrefValue value;
-        if (keyStorage != SQLITE_TEXT) {
-            why = std::string("its key is ") + TypeName(keyStorage);
-        } else if (ReadValue(st, value, why)) {
-            values[ColumnText(st, 0)] = std::move(value);
-            continue;
-        }
-        log.Warn("preferences: skipped stored entry '" + ColumnText(st, 0) + "': " + why);
-    }
-    if (rc != SQLITE_DONE) {
-        log.Warn("preferences: reading " + path_ + " stopped early: " + ErrorOf(db_));
-    }
-    sqlite3_reset(st);
+    ReadRows(db_, st_->select.get(), path_, values, log);
     return values;
 }
 

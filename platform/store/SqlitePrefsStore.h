@@ -20,11 +20,16 @@ class Log;
 // in WAL mode with synchronous=NORMAL. Each Commit is one transaction.
 class SqlitePrefsStore : public PrefsStore {
 public:
-    // Opens or creates the database at `path`. When it cannot be used (cannot
-    // be opened or created, read-only, not a database, damaged, or holding a
-    // different `prefs` table) one warning goes to `log` and a MemoryPrefsStore
-    // comes back instead; the file is then left as it is.
+    // Opens or creates the database at `path`, and locks it against other
+    // copies of the game (the lock file is `path` + kLockSuffix). When it
+    // cannot be used (cannot be opened or created, read-only, not a database,
+    // damaged, or holding a different `prefs` table) one warning goes to
+    // `log` and a MemoryPrefsStore comes back instead (StoreKeeping::NotSaving);
+    // the file is then left as it is. When another copy holds the lock, one
+    // warning too, and a MemoryPrefsStore holding what the file holds
+    // (StoreKeeping::OpenElsewhere): this copy plays on without saving.
     static std::unique_ptr<PrefsStore> Open(const std::string& path, Log& log);
+    static constexpr const char* kLockSuffix = ".lock";
 
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -46,7 +51,7 @@ public:
 
 private:
     struct Statements;
-    SqlitePrefsStore(sqlite3* db, std::string path, std::unique_ptr<Statements> st);
+    SqlitePrefsStore(sqlite3* db, std::string path, std::unique_ptr<Statements> st, int lockFd);
     bool WriteOne(const PrefChange& change);
     void RollbackIfOpen();
 
@@ -54,6 +59,7 @@ private:
     std::string path_;
     std::unique_ptr<Statements> st_;
     WriteObserver observer_;
+    int lockFd_;  // held for as long as the store is open
 };
 
 }  // namespace cb
