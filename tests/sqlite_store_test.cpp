@@ -460,6 +460,57 @@ TEST_F(SqliteStoreTest, ASecondCopyOnTheSameFolderPlaysOnWithoutSaving) {
     }
 }
 
+// A store whose side files refuse writes (left read-only by an earlier run,
+// or made folders) reads but could never save: it is found out at open, with
+// the one warning of an unusable store, and the save is shown as it is.
+TEST_F(SqliteStoreTest, SideFilesThatRefuseWritesAreFoundAtOpen) {
+    struct Case {
+        const char* name;
+        const char* suffix;
+        bool folder;  // else a read-only file
+    };
+    const Case cases[] = {
+        {"-shm is a folder", "-shm", true},
+        {"-shm is a read-only file", "-shm", false},
+    };
+    const Values saved = {{"a", PrefValue::Int(1)}, {"s", PrefValue::String("kept")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.folder && geteuid() == 0) {
+            std::printf("[ skipped  ] %s: file modes do not bind root\n", c.name);
+            continue;
+        }
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directory(dir_);
+        {
+            Log log;
+            std::vector<PrefChange> frame;
+            for (const auto& [k, v] : saved) frame.push_back(Set(k, v));
+            ASSERT_TRUE(OpenReal(log)->Commit(frame, log));
+        }
+        const std::string side = path_ + c.suffix;
+        std::filesystem::remove_all(side);
+        if (c.folder) {
+            std::filesystem::create_directory(side);
+        } else {
+            WriteFile(side, "");
+            std::filesystem::permissions(side, std::filesystem::perms::owner_read);
+        }
+        Log log;
+        std::unique_ptr<PrefsStore> store = SqlitePrefsStore::Open(path_, log);
+        ASSERT_NE(dynamic_cast<MemoryPrefsStore*>(store.get()), nullptr);
+        EXPECT_EQ(store->Keeping(), StoreKeeping::NotSaving);
+        ASSERT_EQ(log.Warnings().size(), 1u);
+        EXPECT_NE(log.Warnings()[0].find(path_), std::string::npos) << log.Warnings()[0];
+        EXPECT_EQ(store->LoadAll(log), saved);
+        EXPECT_EQ(log.Warnings().size(), 1u);
+        store.reset();
+        std::filesystem::permissions(side, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(side);
+        EXPECT_EQ(Reopened(), saved);
+    }
+}
+
 TEST_F(SqliteStoreTest, MissingOrEmptyFileOpensAsANewStore) {
     for (const bool emptyFileFirst : {false, true}) {
         SCOPED_TRACE(emptyFileFirst ? "empty file" : "no file");

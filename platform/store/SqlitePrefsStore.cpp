@@ -169,6 +169,19 @@ bool ReadValue(sqlite3_stmt* st, PrefValue& out, std::string& why) {
     }
 }
 
+// One write that reaches the file and leaves the values as they were: a file
+// can be read and still refuse every write (its -shm or -wal file left
+// unwritable, or made a folder), and then the session would be lost.
+std::string ProbeWrite(sqlite3* db) {
+    std::string why = Exec(db,
+                           "BEGIN IMMEDIATE;"
+                           "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(x'00', 0, NULL);"
+                           "DELETE FROM prefs WHERE key = x'00';"
+                           "COMMIT");
+    if (!why.empty() && sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+    return why.empty() ? why : "cannot write: " + why;
+}
+
 // Reads every row of `SELECT key, type, value FROM prefs` into `values`,
 // skipping rows whose type and value disagree with one warning each.
 void ReadRows(sqlite3* db, sqlite3_stmt* st, const std::string& path, std::map<std::string, PrefValue>& values,
@@ -286,6 +299,13 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const std::string& path, Log&
     if (why.empty()) why = Prepare(db.get(), "BEGIN IMMEDIATE", st->begin);
     if (why.empty()) why = Prepare(db.get(), "COMMIT", st->commit);
     if (why.empty()) why = Prepare(db.get(), "ROLLBACK", st->rollback);
+    // The file is ours and reads; it must take writes too. If not, the game
+    // still shows what it holds, and says progress is not being saved.
+    std::map<std::string, PrefValue> readable;
+    if (why.empty()) {
+        why = ProbeWrite(db.get());
+        if (!why.empty()) ReadRows(db.get(), st->select.get(), path, readable, log);
+    }
 
     if (!why.empty()) {
         st.reset();
@@ -293,7 +313,7 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const std::string& path, Log&
         if (lockFd >= 0) ::close(lockFd);
         log.Warn("preferences: cannot use " + path + " (" + why +
                  "); they are kept in memory for this session only");
-        return std::make_unique<MemoryPrefsStore>(StoreKeeping::NotSaving);
+        return std::make_unique<MemoryPrefsStore>(StoreKeeping::NotSaving, std::move(readable));
     }
     return std::unique_ptr<PrefsStore>(new SqlitePrefsStore(db.release(), path, std::move(st), lockFd));
 }
