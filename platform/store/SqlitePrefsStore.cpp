@@ -169,6 +169,28 @@ bool ReadValue(sqlite3_stmt* st, PrefValue& out, std::string& why) {
     }
 }
 
+// Whether the file is ours to use: a prefs table of our layout, or a
+// database with nothing in it yet, which we may set up. Only reads, so a file
+// that is not ours is refused before anything in it changes.
+std::string CheckOurs(sqlite3* db) {
+    StmtPtr st;
+    if (std::string why = Prepare(db, "SELECT type, name FROM sqlite_master", st); !why.empty()) return why;
+    bool table = false, other = false;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const std::string type = ColumnText(st.get(), 0), name = ColumnText(st.get(), 1);
+        if (sqlite3_stricmp(name.c_str(), "prefs") == 0) {
+            if (type != "table") return "prefs is a " + type + ", not a table";
+            table = true;
+        } else {
+            other = true;
+        }
+    }
+    if (rc != SQLITE_DONE) return ErrorOf(db);
+    if (other) return "a database of something else";
+    return table ? CheckSchema(db) : std::string();
+}
+
 // One write that reaches the file and leaves the values as they were: a file
 // can be read and still refuse every write (its -shm or -wal file left
 // unwritable, or made a folder), and then the session would be lost.
@@ -216,7 +238,7 @@ std::map<std::string, PrefValue> ReadOnlyCopy(const std::string& path, Log& log)
     std::string why = rc == SQLITE_OK ? std::string() : raw ? ErrorOf(raw) : sqlite3_errstr(rc);
     if (why.empty()) sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     StmtPtr select;
-    if (why.empty()) why = CheckSchema(db.get());
+    if (why.empty()) why = CheckOurs(db.get());
     if (why.empty()) why = Prepare(db.get(), "SELECT key, type, value FROM prefs", select);
     if (!why.empty()) {
         log.Warn("preferences: cannot read " + path + " (" + why + ")");
@@ -280,16 +302,17 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const std::string& path, Log&
         db.reset(raw);
         if (rc != SQLITE_OK) why = raw ? ErrorOf(raw) : sqlite3_errstr(rc);
     }
-    // Each step runs only while the ones before succeeded. Setting WAL is the
-    // first read of the file, so it is where a file that is not a database
-    // shows; it fails before anything is written to such a file.
-    if (why.empty()) sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    if (why.empty()) why = Exec(db.get(), "PRAGMA journal_mode=WAL");
+    // Each step runs only while the ones before succeeded. Everything up to
+    // the layout check only reads, so a file that is not ours (not a
+    // database, damaged, another program's) is refused before anything in it
+    // changes.
     if (why.empty() && sqlite3_db_readonly(db.get(), "main") == 1) why = "read-only";
-    if (why.empty()) why = Exec(db.get(), "PRAGMA synchronous=NORMAL");
+    if (why.empty()) sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     if (why.empty()) why = CheckIntegrity(db.get());
+    if (why.empty()) why = CheckOurs(db.get());
+    if (why.empty()) why = Exec(db.get(), "PRAGMA journal_mode=WAL");
+    if (why.empty()) why = Exec(db.get(), "PRAGMA synchronous=NORMAL");
     if (why.empty()) why = Exec(db.get(), kCreateTable);
-    if (why.empty()) why = CheckSchema(db.get());
     if (why.empty()) why = Prepare(db.get(), "SELECT key, type, value FROM prefs", st->select);
     if (why.empty()) {
         why = Prepare(db.get(), "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
