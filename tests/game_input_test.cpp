@@ -263,8 +263,9 @@ TEST_P(RandomFingers, NeverLeaveTheBoardUnsettled) {
                 default: g.Frames(pause(rng)); break;
             }
         }
-        // The finger comes up and stays away.
+        // The finger comes up and stays away; a popup it opened is answered.
         g.Release({10, 10});
+        g.AnswerPopups();
         const std::string where = "seed " + std::to_string(seed) + " burst " + std::to_string(burst);
         ASSERT_TRUE(g.SettleAnswering(30)) << where << ": " << CellsText(g.Values());
         if (g.Over()) break;

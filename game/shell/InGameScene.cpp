@@ -332,6 +332,27 @@ void BuildInGameScene(Context& ctx) {
         UIText(ctx, b, "Count", "0", {48, -48}, {56, 56}, 30, {1, 1, 1, 1});
     }
 
+    // Settings and starting over, at the two ends of the item bar.
+    const struct {
+        const char* name;
+        const char* icon;
+        float x;
+        const char* popup;
+    } corners[] = {{"SettingsButton", "icon_settings", -478, CDefine::SETTINGS_POPUP},
+                   {"RetryButton", "icon_retry", 478, CDefine::RETRY_POPUP}};
+    for (const auto& k : corners) {
+        GameObject* b = UI(ctx, canvas, k.name, {k.x, -860}, {100, 100});
+        auto* img = b->AddComponent<Image>();
+        img->sprite = "button_round";
+        img->raycastTarget = true;
+        UIImage(ctx, b, "Icon", k.icon, {0, 4}, {58, 58});
+        Handle<MenuController> m(menuController);
+        std::string popup = k.popup;
+        b->AddComponent<Button>()->AddListener([m, popup] {
+            if (MenuController* mc = m.get()) mc->ShowPopup(popup);
+        });
+    }
+
     // ---- controllers
     game->popupBlackBG = menuController->popupBlackBG;
     GameObject* ui = ctx.CreateObject("UIManager");

@@ -163,7 +163,8 @@ EMSCRIPTEN_KEEPALIVE const char* cb_scene() {
     return g_app->scratch.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE int cb_ingame_started() { return g_app && g_app->game->InGameStarted() ? 1 : 0; }
+// Not while the page shows the saved notice after the player left.
+EMSCRIPTEN_KEEPALIVE int cb_ingame_started() { return g_app && !g_app->covered && g_app->game->InGameStarted() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int cb_board(int* out, int max) {
     return g_app ? cb::web::ReadBoard(g_app->game->ctx(), out, max) : 0;

@@ -262,6 +262,23 @@ void IconSettings(cairo_t* cr) {
     CutFill(cr);
 }
 
+// Start over: a round arrow.
+void IconRetry(cairo_t* cr) {
+    cairo_new_path(cr);
+    cairo_arc(cr, 48, 50, 28, -kPi * 0.35, kPi * 1.45);
+    Stroke(cr, kWhite, 11);
+    const double a = -kPi * 0.35, x = 48 + 28 * std::cos(a), y = 50 + 28 * std::sin(a);
+    cairo_move_to(cr, x + 16, y - 4);
+    cairo_line_to(cr, x - 10, y - 14);
+    cairo_line_to(cr, x - 2, y + 14);
+    cairo_close_path(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 4);
+    SetColor(cr, kWhite);
+    cairo_fill_preserve(cr);
+    cairo_stroke(cr);
+}
+
 void IconTrophy(cairo_t* cr) {
     cairo_move_to(cr, 26, 12);
     cairo_line_to(cr, 70, 12);
@@ -838,6 +855,7 @@ void AddUiJobs(std::vector<SpriteJob>& jobs) {
         {"icon_upgrade", 128, 128, IconWand},
         {"icon_skip", 128, 128, IconSkip},
         {"icon_settings", 96, 96, IconSettings},
+        {"icon_retry", 96, 96, IconRetry},
         {"icon_trophy", 96, 96, IconTrophy},
         {"icon_leaderboard", 96, 96, IconLeaderboard},
         {"icon_gift", 96, 96, IconGift},
