@@ -58,12 +58,13 @@ struct OpeningCase {
     const char* name;
     double delay;  // seconds of game time; 0: at once
     bool sound, vibration;
+    const char* event = "";  // the analytics line the opening records (its start), if any
 };
 
 TEST(PopupOpening, EachPopupOpensAtOnceOrAfterItsDelayWithItsOwnFeedback) {
     const OpeningCase cases[] = {
         {"Daily_Bonus", 0, false, false},     {"Get_Gifts", 0, false, false},
-        {"New_Building", 0.1, false, false},  {"Building_List", 0, true, true},
+        {"New_Building", 0.1, false, false, "event MenuController|NEW_BUILDING_POPUP|"},  {"Building_List", 0, true, true, "event MenuController|POPUP|Building_List"},
         {"Ads_256_Building", 0.1, false, false}, {"Achieve_Target", 0.2, false, false},
         {"City_List", 0, true, true},         {"Go_To_New_City", 0, true, true},
         {"City_Target", 0.1, false, false},   {"How_To_Play", 0, false, false},
@@ -98,6 +99,13 @@ TEST(PopupOpening, EachPopupOpensAtOnceOrAfterItsDelayWithItsOwnFeedback) {
         const auto ev = EventsSince(g, mark);
         EXPECT_EQ(std::count(ev.begin(), ev.end(), "sound item_touch"), c.sound ? 1 : 0);
         EXPECT_EQ(std::count(ev.begin(), ev.end(), "vibrate 7"), c.vibration ? 1 : 0);
+        const auto events = std::count_if(ev.begin(), ev.end(), [](const std::string& e) { return e.rfind("event ", 0) == 0; });
+        if (*c.event) {
+            EXPECT_EQ(events, 1);
+            EXPECT_TRUE(std::any_of(ev.begin(), ev.end(), [&](const std::string& e) { return e.rfind(c.event, 0) == 0; }));
+        } else {
+            EXPECT_EQ(events, 0);
+        }
         EXPECT_TRUE(g.manager().popupBlackBG->activeSelf());
         EXPECT_EQ(g.ctx().time().timeScale, 0);
     }
@@ -126,6 +134,23 @@ TEST(PopupOpening, TheTwoNoticesOpenOneAfterTheOtherInGameTime) {
     EXPECT_NEAR((second - asked), 0.2, 2.5 / 60);
     EXPECT_NEAR(second - paused, 0.1, 2.5 / 60);
     EXPECT_EQ(Open(g), Names{"Achieve_Target"});
+}
+
+TEST(PopupOpening, TheTutorialsEndApplaudsOnlyTheFirstTimeItOpens) {
+    Game g;
+    ASSERT_TRUE(g.Open(Quiet()));
+    std::vector<long> applause;
+    for (int k = 0; k < 3; ++k) {
+        g.Frames(1);
+        const size_t mark = g.sim.events().size();
+        Menu(g).ShowPopup("Tutorial_Complete");
+        g.Frames(1);
+        const auto ev = EventsSince(g, mark);
+        applause.push_back(std::count(ev.begin(), ev.end(), "sound applause"));
+        Press(g, "Tutorial_Complete/Confirm Button");
+        ASSERT_EQ(Open(g), Names{});
+    }
+    EXPECT_EQ(applause, (std::vector<long>{1, 0, 0}));
 }
 
 TEST(PopupOpening, UnknownOpenAndWaitingPopupsAreAskedForInVain) {
