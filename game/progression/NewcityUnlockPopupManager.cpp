@@ -27,6 +27,10 @@ void NewcityUnlockPopupManager::Awake() {
     if (GameObject* o = find(CDefine::TITLE_TEXT)) titleTxt = Handle<Text>(o->GetComponent<Text>());
     if (GameObject* o = find(CDefine::DESCRIPTION_TEXT)) descriptionTxt = Handle<Text>(o->GetComponent<Text>());
     if (GameObject* o = find("Brick Image")) brickImage = Handle<Image>(o->GetComponent<Image>());
+    if (Button* b = stayButton.get()) {
+        if (auto* face = b->gameObject()->GetComponent<Image>()) stayFace_ = face->color;
+        if (Text* t = LabelOf(b)) labelSize_ = t->fontSize;
+    }
     Handle<NewcityUnlockPopupManager> me(this);
     if (Button* b = stayButton.get())
         b->AddListener([me] {
@@ -83,6 +87,12 @@ void NewcityUnlockPopupManager::ShowNewCity() {
         t->color = last ? Color{135.0f / 255, 135.0f / 255, 1, 1} : Color{1, 1, 1, 1};
         LanguageCode::ApplyFont(c, t);
     }
+    // After the last city the one answer left stands out: its light blue
+    // label on a deep face, both labels a size smaller so they fit one line.
+    if (Image* face = stay ? stay->gameObject()->GetComponent<Image>() : nullptr)
+        face->color = last ? Color{0.2f, 0.18f, 0.42f, 1} : stayFace_;
+    for (Button* b : {next, stay})
+        if (Text* t = LabelOf(b)) t->fontSize = last ? labelSize_ * 0.72f : labelSize_;
 }
 
 void NewcityUnlockPopupManager::SaveUnlockNewCity() {

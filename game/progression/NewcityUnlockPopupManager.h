@@ -35,6 +35,8 @@ public:
 
 private:
     MenuController* Menu();
+    Color stayFace_{1, 1, 1, 1};  // the template's look of the buttons
+    float labelSize_ = 24;
 };
 
 }  // namespace cb
