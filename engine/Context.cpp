@@ -589,6 +589,10 @@ void Context::RequestQuit() {
     quitRequested_ = true;
     Record("app quit");
 }
+void Context::OpenLink(const std::string& url) {
+    Record("link " + url);
+    if (platform_.links) platform_.links->Open(url);
+}
 LocalDateTime Context::Now() const { return platform_.clock->Now(time_.realtime); }
 
 }  // namespace cb

@@ -37,6 +37,8 @@ struct PlatformServices {
     int screenWidth = 1080, screenHeight = 1920;
     std::string systemLanguage = "English";
     uint64_t seed = 1;
+    // The page a player is sent to to rate the game; empty: the build has none.
+    std::string reviewLink;
 };
 
 // The orthographic camera: the world point at the screen centre and the
@@ -152,6 +154,8 @@ public:
     void StopMusic();
     void SetMusicMuted(bool muted);
     void Haptic(int pattern, HapticKind kind);
+    // Opens an outside page (recorded as "link URL").
+    void OpenLink(const std::string& url);
     void Record(const std::string& line);
     // The music source as the game last set it.
     struct MusicNow {

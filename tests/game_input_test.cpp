@@ -45,12 +45,12 @@ State Capture(Game& g) {
 struct BadInput {
     const char* name;
     std::function<void(Game&)> touch;
-    size_t snapshots;  // board snapshots the touches push
+    size_t snapshots;  // board snapshots the touches push: none, as nothing drops
 };
 
 class IgnoredTouch : public ::testing::TestWithParam<BadInput> {};
 
-TEST_P(IgnoredTouch, ChangesNothingButTheBoardSnapshotOfAReleaseOnThePad) {
+TEST_P(IgnoredTouch, ChangesNothingAndLeavesNothingToUndo) {
     Game g;
     SavedGame s;
     s.cells = ParseCells(kBoard);
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                      g.Press(g.PadScreen(0));
                      g.Release(g.PadScreen(0));
                  },
-                 1},
+                 0},
         BadInput{"SlideOntoAFullColumnAndRelease",
                  [](Game& g) {
                      g.Press(g.PadScreen(2));
@@ -135,13 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
                      g.Hold(g.PadScreen(0));
                      g.Release(g.PadScreen(0));
                  },
-                 1},
+                 0},
         BadInput{"TwiceOnAFullColumn",
                  [](Game& g) {
                      g.Drop(0);
                      g.Drop(0);
                  },
-                 2}),
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TouchWhileBricksMove, IsIgnoredUntilTheNextBrickIsInHand) {

@@ -35,9 +35,14 @@ TEST_P(Landing, ABrickLandsInTheLowestEmptyCellOfItsColumn) {
     const size_t snapshots = g.manager().i_BrickMatrixListList.size();
 
     g.Drop(tc.column);
-    // A release on the pad last touched pushes one board snapshot, even over a full column.
-    EXPECT_EQ(g.manager().i_BrickMatrixListList.size(), snapshots + 1);
-    EXPECT_EQ(g.manager().i_BrickMatrixListList.back(), std::vector<int>(before.begin(), before.end()));
+    // An accepted drop pushes one board snapshot, the board before it; a
+    // release over a full column drops nothing and leaves nothing to undo.
+    if (tc.landing < 0) {
+        EXPECT_EQ(g.manager().i_BrickMatrixListList.size(), snapshots);
+    } else {
+        ASSERT_EQ(g.manager().i_BrickMatrixListList.size(), snapshots + 1);
+        EXPECT_EQ(g.manager().i_BrickMatrixListList.back(), std::vector<int>(before.begin(), before.end()));
+    }
     ASSERT_TRUE(g.Settle());
 
     Cells expected = before;

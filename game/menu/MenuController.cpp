@@ -6,6 +6,9 @@
 #include "engine/Context.h"
 #include "game/play/CDefine.h"
 #include "game/play/CPrefs.h"
+#include "game/play/InGameManager.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/progression/StageDataManager.h"
 #include "game/menu/PopupTable.h"
 #include "game/merge/CObjectPoolingManager.h"
@@ -66,6 +69,8 @@ void MenuController::FirsttimeToPlayGame() {
     CPrefs::SaveItemWithKey(c, CDefine::REMOVE_ITEM_KEY, 6);
     CPrefs::SaveItemWithKey(c, CDefine::UPGRADE_ITEM_KEY, 6);
     CPrefs::SaveItemWithKey(c, CDefine::SKIP_NEXT_BRICK_KEY, 6);
+    // The buttons show the grant whichever of us woke first.
+    if (InGameManager* g = c.Get<BoardState>().manager.get()) g->UpdateItemNumbersOnButtons();
     // A city already opened or completed is never locked again (a launch count
     // read as 0 from a damaged store brings the player here too).
     for (int i = 0; i < StageDataManager::StageCount(c); ++i) {
@@ -427,6 +432,55 @@ void MenuController::BackKeyAction() {
 void MenuController::ResponseShowVideoAd() {
     // Offers are watched and their rewards granted by the offers' own
     // behaviour; until it is in place an answered offer grants nothing.
+}
+
+
+void MenuController::UseIngameItem(int i_ItemType) {
+    Context& c = ctx();
+    InGameManager* g = c.Get<BoardState>().manager.get();
+    if (!g) return;
+    // 1. Nothing while bricks move, once the game is over, with no brick in
+    // hand, or while a remove or upgrade is still at work.
+    if (!g->ItemsCanAct()) return;
+    // 2.
+    g->VibrateExecution(7);
+    AudioPlayer* audio = AudioPlayer::Shared(c);
+    switch (static_cast<e_ItemType>(i_ItemType)) {
+        case e_ItemType::undoBrick:
+            // 3.
+            if (audio) audio->PlayInstance(item_use_undo, 1);
+            if (isThisFirstPlay) g->SetUpgradeButtonInteractable(false);
+            // Only an undo that acts is logged as used.
+            if (g->i_undoBrickItemValue > 0 && !g->i_BrickMatrixListList.empty())
+                CAnalyticsManager::Log(c, "UseIngameItem", "Undo_Item", "Used");
+            g->UndoBrickItem();
+            break;
+        case e_ItemType::removeBrick:
+            // 4.
+            if (audio) audio->PlayInstance(item_touch_sound, 1);
+            if (isThisFirstPlay) {
+                g->SetUpgradeButtonInteractable(false);
+                if (g->tutorialManager) g->tutorialManager->ShowFingerGuide(9);
+            }
+            CAnalyticsManager::Log(c, "UseIngameItem", "Broom_Item", "Select");
+            g->RemoveBrickItem();
+            break;
+        case e_ItemType::upgradeBrick:
+            // 5.
+            if (audio) audio->PlayInstance(item_touch_sound, 1);
+            if (isThisFirstPlay) {
+                g->SetUpgradeButtonInteractable(false);
+                if (g->tutorialManager) g->tutorialManager->ShowFingerGuide(7);
+            }
+            CAnalyticsManager::Log(c, "UseIngameItem", "Magic_Item", "Select");
+            g->UpgradeBrickItem();
+            break;
+        case e_ItemType::skipNextBrick:
+            // 6.
+            g->SkipNextBrickItem();
+            break;
+        default: break;
+    }
 }
 
 }  // namespace cb

@@ -93,6 +93,10 @@ public:
     static void AddLaunchCount(Context& ctx);
     void FirsttimeToPlayGame();
 
+    // The four item buttons: e_ItemType as an int.
+    void UseIngameItem(int i_ItemType);
+    std::string item_use_undo = "item_undo";
+
 private:
     void OpenNow(GameObject* popup);
     void ShoPopupWithDealy(const std::string& s_popupName, float f_delayTime, GameObject* childObj);

@@ -634,6 +634,9 @@ void BrickManager::UpgradeBrickWithIndex() {
     if (brickText) brickText->text = ReturnIntToString(value);
     if (brickLevelTmp) brickLevelTmp->text = std::to_string(CDefine::ReturnBrickLevelInt(value));
     if (brickSpriteImage) brickSpriteImage->sprite = StageDataManager::ReturnSpriteImage(c, value);
+    // The spent item and the upgraded cell reach the store in the same
+    // frame, so a game closed at any moment keeps both or neither.
+    CPrefs::SaveIndexValue(c, cell, std::to_string(value));
     // 4. and 5.
     CPrefs::SaveLastActionedPos(c, cell);
     SetupBrickMatrixMergeWithDealy(cell, CDefine::f_magicItemUseInterval);

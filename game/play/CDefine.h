@@ -70,6 +70,11 @@ inline constexpr const char* UNDO_ITEM_KEY = "UNDO_KEY";
 inline constexpr const char* REMOVE_ITEM_KEY = "REMOVE_BRICK_KEY";
 inline constexpr const char* UPGRADE_ITEM_KEY = "UPGRADE_ITEM_KEY";
 inline constexpr const char* SKIP_NEXT_BRICK_KEY = "SKIP_NEXT_BRICK_KEY";
+// The most of one item a player can hold (what its button can show).
+inline constexpr int MAX_ITEM_COUNT = 999;
+inline constexpr const char* REVIEW_LEAVE_KEY = "REVIEW_LEAVE_KEY";
+// Told when an item is pressed with none left.
+inline constexpr const char* NOT_ENOUGH_ITEM_POPUP = "Not_Enough_Item";
 inline std::string MATRIX_KEYS(int i) { return "MKV" + std::to_string(i); }
 inline std::string PREVIEW_KEYS(int i) { return "PVK" + std::to_string(i); }
 inline constexpr int PREVIEW_KEY_COUNT = 5;

@@ -89,8 +89,24 @@ void RemovePreviewBrickValue(Context& ctx) {
 }
 
 int SaveItemWithKey(Context& ctx, const std::string& keyValue, int value) {
+    // A count saturates: never below 0, never above the most a button shows.
+    if (value < 0) value = 0;
+    if (value > CDefine::MAX_ITEM_COUNT) value = CDefine::MAX_ITEM_COUNT;
     ctx.prefs().SetInt(keyValue, value);
-    return ctx.prefs().GetInt(keyValue, 0);
+    return LoadItemCount(ctx, keyValue);
+}
+
+int LoadItemCount(Context& ctx, const std::string& key) {
+    PlayerPrefs& p = ctx.prefs();
+    if (!p.HasKey(key)) return 0;
+    const int v = p.GetInt(key, 0);
+    if (v < 0 || v > CDefine::MAX_ITEM_COUNT) {
+        const int sound = v < 0 ? 0 : CDefine::MAX_ITEM_COUNT;
+        ctx.log.Warn("stored item count " + key + " = " + std::to_string(v) + " is out of range: read as " +
+                     std::to_string(sound));
+        return sound;
+    }
+    return v;
 }
 
 void SaveLastActionedPos(Context& ctx, int index) { ctx.prefs().SetInt(CDefine::LAST_MOVE_MERGE_KEY, index); }

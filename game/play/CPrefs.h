@@ -19,7 +19,12 @@ int LoadPreviewBrickValueToInt(Context& ctx, int i_index);
 std::string LoadPreviewBrickValueToString(Context& ctx, int i_index);
 void SavePreviewBrickValue(Context& ctx, int i_index, const std::string& s_value);
 void RemovePreviewBrickValue(Context& ctx);
+// Stores an item count, kept within 0 and CDefine::MAX_ITEM_COUNT, and
+// returns the count read back.
 int SaveItemWithKey(Context& ctx, const std::string& keyValue, int value);
+// An item count as stored: 0 when absent or not an int, and a count out of
+// range reads as the nearest count in range (logged).
+int LoadItemCount(Context& ctx, const std::string& key);
 void SaveLastActionedPos(Context& ctx, int index);
 int LoadLastActionedPos(Context& ctx);
 int LoadLastTouchPos(Context& ctx);

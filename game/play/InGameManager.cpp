@@ -13,6 +13,7 @@
 #include "game/play/TouchPadManager.h"
 #include "game/play/UIManager.h"
 #include "game/progression/StageDataManager.h"
+#include "game/services/CAnalyticsManager.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/MusicController.h"
 #include "game/shell/Scenes.h"
@@ -246,7 +247,7 @@ void InGameManager::TouchRoutine() {
         if (hit->tag == CDefine::TAG_TOUCH_PAD) {
             TouchRelease(hit);
         } else if (hit->tag == CDefine::TAG_BRICK_OBJ && (b_touchedRemoveItemToUse || b_touchedUpgradeItemToUse)) {
-            if (uIManager) uIManager->ApplyItemToBrick(hit);
+            ApplyItemToBrick(hit);
         }
     } else {
         for (GameObject* pad : BrickTouchPannel)
@@ -290,12 +291,12 @@ void InGameManager::TouchMove(GameObject* pad) {
 void InGameManager::TouchRelease(GameObject* pad) {
     // 1.
     if (pad != touchTransform.get()) return;
-    // 2. The snapshot comes before the column is looked at.
-    SaveLastBricksMatrix();
-    // 3.
+    // 2. and 3. A full column takes nothing, so it leaves nothing to undo:
+    // the snapshot is pushed only once the drop is accepted.
     int column = std::atoi(pad->name.c_str());
     int cell = ReturnEndOfRowAt(column);
     if (cell < 5 || cell >= 30) return;
+    SaveLastBricksMatrix();
     // 4.
     touchTransform.reset();
     SetPadLook(pad, 0, 0.4f);
@@ -451,18 +452,291 @@ void InGameManager::BackKey() {
 
 void InGameManager::InitializeItemButtons() {
     Context& c = ctx();
-    auto count = [&](const char* key) {
-        int v = c.prefs().GetInt(key, 0);
-        return v < 0 ? 0 : v;
-    };
-    i_undoBrickItemValue = count(CDefine::UNDO_ITEM_KEY);
-    i_removeBrickItemValue = count(CDefine::REMOVE_ITEM_KEY);
-    i_upgradeBrickItemValue = count(CDefine::UPGRADE_ITEM_KEY);
-    i_skipBrickItemValue = count(CDefine::SKIP_NEXT_BRICK_KEY);
+    i_undoBrickItemValue = CPrefs::LoadItemCount(c, CDefine::UNDO_ITEM_KEY);
+    i_removeBrickItemValue = CPrefs::LoadItemCount(c, CDefine::REMOVE_ITEM_KEY);
+    i_upgradeBrickItemValue = CPrefs::LoadItemCount(c, CDefine::UPGRADE_ITEM_KEY);
+    i_skipBrickItemValue = CPrefs::LoadItemCount(c, CDefine::SKIP_NEXT_BRICK_KEY);
 }
 
 void InGameManager::SetItemValueOnButtons() {
-    if (uIManager) uIManager->RefreshItemButtons(*this);
+    Button* undo = btn_undoBrickButton.get();
+    if (!undo) return;
+    const bool tutorial = menuController && menuController->isThisFirstPlay;
+    // No item before the first drop of a scene, none during the guided game,
+    // and none once the game is over.
+    const bool on = !i_BrickMatrixListList.empty() && !tutorial && !Board().isGameOvered;
+    auto show = [on](Handle<Button>& h, int count) {
+        Button* b = h.get();
+        if (!b) return;
+        b->interactable = on;
+        if (GameObject* t = b->gameObject()->FindChild("Count"))
+            if (auto* text = t->GetComponent<Text>()) text->text = std::to_string(count);
+    };
+    show(btn_undoBrickButton, i_undoBrickItemValue);
+    show(btn_removeBrickButton, i_removeBrickItemValue);
+    show(btn_upgradeBrickButton, i_upgradeBrickItemValue);
+    show(btn_skipNextBrickButton, i_skipBrickItemValue);
+}
+
+void InGameManager::UpdateItemNumbersOnButtons() {
+    InitializeItemButtons();
+    SetItemValueOnButtons();
+}
+
+void InGameManager::SetUpgradeButtonInteractable(bool on) {
+    if (Button* b = btn_upgradeBrickButton.get()) b->interactable = on;
+}
+
+bool InGameManager::ItemsCanAct() const {
+    const BoardState& b = ctx().Get<BoardState>();
+    return !b.isGameOvered && b_loadedNewBrick && newBrick && !BrickMovinStatus() && !b_removeItemUsedDone &&
+           !b_upgradeItemUsedDone;
+}
+
+void InGameManager::SetItemSparkle(e_ItemType item, bool on) {
+    const bool remove = item == e_ItemType::removeBrick;
+    if (ParticleSystem* p = (remove ? removeButtonParticle : upgradeButtonParticle).get()) {
+        if (on) p->Play();
+        else p->Stop();
+    }
+    if (GameObject* g = (remove ? removeButtonGlow : upgradeButtonGlow).get()) g->SetActive(on);
+}
+
+void InGameManager::RemoveColliderRoutine(bool on) {
+    BoardState& b = Board();
+    for (auto& h : b.g_BrickMatrixList)
+        if (GameObject* o = h.get())
+            if (auto* col = o->GetComponent<BoxCollider2D>()) col->enabled = on;
+    TurnOnOffBrickTouchPannel(!on);
+}
+
+void InGameManager::UpgradeColliderRoutine(bool on) {
+    BoardState& b = Board();
+    for (size_t i = 0; i < b.g_BrickMatrixList.size(); ++i) {
+        GameObject* o = b.g_BrickMatrixList[i].get();
+        if (!o) continue;
+        auto* col = o->GetComponent<BoxCollider2D>();
+        auto* bm = o->GetComponent<BrickManager>();
+        SpriteRenderer* sr = bm ? bm->brickSpriteImage : nullptr;
+        if (on) {
+            // Only a brick that an upgrade keeps within 256 can be chosen.
+            const int v = bm && bm->brickText ? std::atoi(bm->brickText->text.c_str()) : 0;
+            if (v <= 255 && b_touchedUpgradeItemToUse) {
+                if (col) col->enabled = true;
+            } else if (sr) {
+                sr->color = {0.5f, 0.5f, 0.5f, 1};
+            }
+        } else {
+            if (col && col->enabled) col->enabled = false;
+            else if (sr) sr->color = CDefine::colorAlphaOne;
+        }
+    }
+    TurnOnOffBrickTouchPannel(!on);
+}
+
+void InGameManager::InitializeRemoveBrickValue() {
+    b_touchedRemoveItemToUse = false;
+    RemoveColliderRoutine(false);
+}
+
+void InGameManager::InitializeUpgradeBrickValue() {
+    b_touchedUpgradeItemToUse = false;
+    UpgradeColliderRoutine(false);
+}
+
+void InGameManager::CancelRemoveUpgradeItemSelect(e_ItemType type) {
+    auto offRemove = [this] { if (b_touchedRemoveItemToUse) InitializeRemoveBrickValue(); };
+    auto offUpgrade = [this] { if (b_touchedUpgradeItemToUse) InitializeUpgradeBrickValue(); };
+    switch (type) {
+        case e_ItemType::upgradeBrick: offRemove(); break;
+        case e_ItemType::removeBrick: offUpgrade(); break;
+        case e_ItemType::undoBrick:
+            offUpgrade();
+            offRemove();
+            break;
+        default: break;
+    }
+}
+
+void InGameManager::RemoveBrickItem() {
+    Context& c = ctx();
+    // 1.
+    if (m_Audio) m_Audio->PlayInstance(item_touch_sound, 1);
+    VibrateExecution(7);
+    // 2.
+    if (b_touchedUpgradeItemToUse) InitializeUpgradeBrickValue();
+    // 3.
+    if (i_removeBrickItemValue <= 0) {
+        CAnalyticsManager::Log(c, "Not_Enough_Item", "Broom_Item", "Used");
+        if (menuController) menuController->ShowPopup(CDefine::NOT_ENOUGH_ITEM_POPUP);
+        return;
+    }
+    // 4.
+    b_touchedRemoveItemToUse = !b_touchedRemoveItemToUse;
+    if (!b_touchedRemoveItemToUse) {
+        if (uIManager) uIManager->ReturnOriginPosition();
+        SetItemSparkle(e_ItemType::removeBrick, false);
+    } else {
+        if (uIManager) uIManager->UseRemoveItem();
+        SetItemSparkle(e_ItemType::removeBrick, true);
+        SetItemSparkle(e_ItemType::upgradeBrick, false);
+    }
+    // 5.
+    RemoveColliderRoutine(b_touchedRemoveItemToUse);
+}
+
+void InGameManager::UpgradeBrickItem() {
+    Context& c = ctx();
+    if (m_Audio) m_Audio->PlayInstance(item_touch_sound, 1);
+    VibrateExecution(7);
+    if (b_touchedRemoveItemToUse) InitializeRemoveBrickValue();
+    if (i_upgradeBrickItemValue <= 0) {
+        CAnalyticsManager::Log(c, "Not_Enough_Item", "Magic_Item", "Used");
+        if (menuController) menuController->ShowPopup(CDefine::NOT_ENOUGH_ITEM_POPUP);
+        return;
+    }
+    b_touchedUpgradeItemToUse = !b_touchedUpgradeItemToUse;
+    if (!b_touchedUpgradeItemToUse) {
+        if (uIManager) uIManager->ReturnOriginPosition();
+        SetItemSparkle(e_ItemType::upgradeBrick, false);
+    } else {
+        if (uIManager) uIManager->UseUpgradeItem();
+        SetItemSparkle(e_ItemType::upgradeBrick, true);
+        SetItemSparkle(e_ItemType::removeBrick, false);
+    }
+    UpgradeColliderRoutine(b_touchedUpgradeItemToUse);
+}
+
+void InGameManager::ApplyItemToBrick(GameObject* brick) {
+    Context& c = ctx();
+    BrickManager* bm = brick ? brick->GetComponent<BrickManager>() : nullptr;
+    if (!bm) return;
+    const int cell = bm->i_brickManagerIndex;
+    // Only a brick that stands on the board can be chosen.
+    if (cell < 5 || cell >= CDefine::i_sizeOfDefaultList || Board().g_BrickMatrixList[static_cast<size_t>(cell)].get() != brick)
+        return;
+    e_ItemType item;
+    if (b_touchedRemoveItemToUse) {
+        if (b_removeItemUsedDone) return;
+        b_removeItemUsedDone = true;
+        item = e_ItemType::removeBrick;
+        if (m_Audio) m_Audio->PlayInstance(item_use_broom, 1);
+        SaveLastBricksMatrix();
+        SaveLastPreviewMatrix();
+        SetItemSparkle(e_ItemType::removeBrick, false);
+        i_removeBrickItemValue = CPrefs::SaveItemWithKey(c, CDefine::REMOVE_ITEM_KEY, i_removeBrickItemValue - 1);
+        if (CObjectPoolingManager* pool = CObjectPoolingManager::instance(c)) {
+            GameObject* fx = pool->UseAPooledObject(CDefine::BROOM_EFFECT, brick->position(), 0);
+            broomEffect = Handle<GameObject>(fx);
+            if (fx)
+                if (auto* ps = fx->GetComponent<ParticleSystem>()) ps->Play();
+        }
+        Invoke("ResetRemoveItem", 0.7, [this] { ResetRemoveItem(); });
+        bm->RemoveBrickWithIndex();
+    } else if (b_touchedUpgradeItemToUse) {
+        if (b_upgradeItemUsedDone) return;
+        // A brick above 255 is never upgraded, whatever reached it.
+        if (Board().i_BrickMatrixList[static_cast<size_t>(cell)] > 255) return;
+        b_upgradeItemUsedDone = true;
+        item = e_ItemType::upgradeBrick;
+        if (m_Audio) m_Audio->PlayInstance(item_use_magic, 1);
+        SaveLastBricksMatrix();
+        SaveLastPreviewMatrix();
+        SetItemSparkle(e_ItemType::upgradeBrick, false);
+        i_upgradeBrickItemValue = CPrefs::SaveItemWithKey(c, CDefine::UPGRADE_ITEM_KEY, i_upgradeBrickItemValue - 1);
+        bm->UpgradeBrickWithIndex();
+        if (CObjectPoolingManager* pool = CObjectPoolingManager::instance(c)) {
+            GameObject* fx = pool->UseAPooledObject(CDefine::MAGIC_EFFECT, brick->position(), 0);
+            magicEffect = Handle<GameObject>(fx);
+            if (fx)
+                if (auto* ps = fx->GetComponent<ParticleSystem>()) ps->Play();
+        }
+        Invoke("ResetUpgradeItem", 0.7, [this] { ResetUpgradeItem(); });
+    } else {
+        return;
+    }
+    if (uIManager) uIManager->UpdateContents(item);
+    SetItemValueOnButtons();
+    CAnalyticsManager::Log(c, "UseIngameItem", item == e_ItemType::removeBrick ? "Broom_Item" : "Magic_Item", "Used");
+    CheckLastActionWithDealy();
+}
+
+void InGameManager::ResetRemoveItem() {
+    Context& c = ctx();
+    InitializeRemoveBrickValue();
+    b_removeItemUsedDone = false;
+    if (menuController && menuController->isThisFirstPlay) {
+        ++menuController->i_FirstPlayStep;
+        if (tutorialManager) tutorialManager->ShowFingerGuide(10);
+    }
+    if (GameObject* fx = broomEffect.get()) {
+        if (auto* ps = fx->GetComponent<ParticleSystem>()) {
+            ps->Stop();
+            ps->particles.clear();
+        }
+        if (CObjectPoolingManager* pool = CObjectPoolingManager::instance(c)) pool->InactivateAGameObjectInPool(fx);
+    }
+    broomEffect.reset();
+}
+
+void InGameManager::ResetUpgradeItem() {
+    Context& c = ctx();
+    InitializeUpgradeBrickValue();
+    b_upgradeItemUsedDone = false;
+    if (menuController && menuController->isThisFirstPlay) {
+        ++menuController->i_FirstPlayStep;
+        if (tutorialManager) tutorialManager->ShowFingerGuide(8);
+    }
+    if (GameObject* fx = magicEffect.get()) {
+        std::vector<ParticleSystem*> all;
+        fx->GetComponentsInChildren<ParticleSystem>(all);
+        for (ParticleSystem* ps : all) {
+            ps->Stop();
+            ps->particles.clear();
+        }
+        if (CObjectPoolingManager* pool = CObjectPoolingManager::instance(c)) pool->InactivateAGameObjectInPool(fx);
+    }
+    magicEffect.reset();
+}
+
+void InGameManager::UndoBrickItem() {
+    Context& c = ctx();
+    // 1.
+    VibrateExecution(10);
+    // 2.
+    CancelRemoveUpgradeItemSelect(e_ItemType::undoBrick);
+    // 3.
+    if (i_undoBrickItemValue <= 0) {
+        CAnalyticsManager::Log(c, "Not_Enough_Item", "Undo_Item", "Used");
+        if (menuController) menuController->ShowPopup(CDefine::NOT_ENOUGH_ITEM_POPUP);
+    } else if (!i_BrickMatrixListList.empty()) {
+        if (uIManager) uIManager->UseUndoItem();
+        LoadLastBricksMatrix();
+        SaveBricksByArray();
+        RewindPreviewValueOfBricks();
+    }
+    // 4.
+    SetItemSparkle(e_ItemType::removeBrick, false);
+    SetItemSparkle(e_ItemType::upgradeBrick, false);
+}
+
+void InGameManager::SkipNextBrickItem() {
+    Context& c = ctx();
+    if (i_skipBrickItemValue <= 0) {
+        CAnalyticsManager::Log(c, "Not_Enough_Item", "Skip_Item", "Used");
+        if (menuController) menuController->ShowPopup(CDefine::NOT_ENOUGH_ITEM_POPUP);
+        return;
+    }
+    // The board as it stands goes onto the undo history, so an undo right
+    // after the skip takes back the skip and not the drop before it.
+    SaveLastBricksMatrix();
+    if (GameObject* old = newBrick.get())
+        if (CObjectPoolingManager* pool = CObjectPoolingManager::instance(c)) pool->InactivateAGameObjectInPool(old);
+    newBrick.reset();
+    newBrickManager.reset();
+    i_skipBrickItemValue = CPrefs::SaveItemWithKey(c, CDefine::SKIP_NEXT_BRICK_KEY, i_skipBrickItemValue - 1);
+    LoadANewBrick(e_GameStatus::isPlaying, e_BrickStatus::Update);
+    SetItemValueOnButtons();
 }
 
 // ---------------------------------------------------------------- queue
@@ -616,7 +890,7 @@ void InGameManager::UpdatePreviewValueOfBricks() {
             static constexpr const char* kTutorialValues[] = {nullptr, "2", "4", "4", "16", "8", "64"};
             if (step >= 1 && step <= 6) {
                 p = kTutorialValues[step];
-                if (step == 6 && uIManager) uIManager->SetUpgradeButtonInteractable(true);
+                if (step == 6) SetUpgradeButtonInteractable(true);
             }
             if (tutorialManager) tutorialManager->ShowFingerGuide(step);
         }

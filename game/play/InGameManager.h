@@ -52,6 +52,12 @@ public:
     std::string item_touch_sound = "item_touch";
     std::string item_use_broom = "item_broom";
     std::string item_use_magic = "item_magic";
+    // The four item buttons (each with a child text "Count") and the
+    // particles that play by the remove and upgrade buttons while their
+    // selection is on.
+    Handle<Button> btn_undoBrickButton, btn_removeBrickButton, btn_upgradeBrickButton, btn_skipNextBrickButton;
+    Handle<ParticleSystem> removeButtonParticle, upgradeButtonParticle;
+    Handle<GameObject> removeButtonGlow, upgradeButtonGlow;  // the ring shown on the button meanwhile
 
     Handle<MenuController> menuController;
     Handle<UIManager> uIManager;
@@ -70,6 +76,7 @@ public:
     bool b_touchedRemoveItemToUse = false, b_touchedUpgradeItemToUse = false;
     bool b_removeItemUsedDone = false, b_upgradeItemUsedDone = false;
     int i_undoBrickItemValue = 0, i_removeBrickItemValue = 0, i_upgradeBrickItemValue = 0, i_skipBrickItemValue = 0;
+    Handle<GameObject> broomEffect, magicEffect;
     RoutineHandle BrickMovingCoroutine;
     std::vector<Vec2> v2_brickPositionTrf;
 
@@ -131,6 +138,22 @@ public:
     // Items (buttons and counts).
     void InitializeItemButtons();
     void SetItemValueOnButtons();
+    void UpdateItemNumbersOnButtons();
+    // Whether an item may act now: the game goes on, a brick waits in hand,
+    // nothing moves and no remove or upgrade is still at work.
+    bool ItemsCanAct() const;
+    void UndoBrickItem();
+    void RemoveBrickItem();
+    void UpgradeBrickItem();
+    void SkipNextBrickItem();
+    void InitializeRemoveBrickValue();
+    void InitializeUpgradeBrickValue();
+    void CancelRemoveUpgradeItemSelect(e_ItemType type);
+    void ResetRemoveItem();
+    void ResetUpgradeItem();
+    // The brick released on while a remove or upgrade waits for one.
+    void ApplyItemToBrick(GameObject* brick);
+    void SetUpgradeButtonInteractable(bool on);
 
     // Whether the board is still and a brick waits in hand (the driver's "settled").
     bool IsSettled() const;
@@ -150,6 +173,10 @@ private:
     void ShowInHand(const std::string& value);
     void ShowInSlot(size_t k, const std::string& value);
     void SetPadLook(GameObject* pad, float padAlpha, float parentAlpha);
+    void RemoveColliderRoutine(bool on);
+    void UpgradeColliderRoutine(bool on);
+    // The sparkle of the remove (2) or upgrade (3) button.
+    void SetItemSparkle(e_ItemType item, bool on);
     bool started_ = false;
 };
 

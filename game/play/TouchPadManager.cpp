@@ -1,34 +1,70 @@
 #include "game/play/TouchPadManager.h"
 
 #include "engine/Context.h"
+#include "game/menu/MenuController.h"
 #include "game/play/CDefine.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace cb {
 
+void TouchPadManager::Start() {
+    Context& c = ctx();
+    if (!menuController)
+        if (GameObject* o = c.FindWithTag(CDefine::TAG_MENU_CONTROLLER))
+            menuController = Handle<MenuController>(o->GetComponent<MenuController>());
+    if (!tutorialManager) tutorialManager = Handle<TutorialManager>(c.FindObjectOfType<TutorialManager>());
+    s_touchPadIndex = gameObject()->name;
+    InitChildren();
+    if (TutorialManager* t = tutorialManager.get()) t->UpdateTouchProcess();
+}
+
+void TouchPadManager::SetArrowAlpha(size_t k, float a) {
+    if (k >= arrows.size() || !arrows[k]) return;
+    if (auto* sr = arrows[k]->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(a);
+}
+
 void TouchPadManager::InitChildren() {
-    StopRoutine(arrowRoutine_);
-    arrowRoutine_ = {};
-    for (GameObject* a : arrows)
-        if (auto* sr = a->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(0);
+    if (isCoroutineExecuting) {
+        StopRoutine(arrowCoroutine);
+        isCoroutineExecuting = false;
+    }
+    for (size_t k = 0; k < arrows.size(); ++k) SetArrowAlpha(k, 0);
 }
 
 void TouchPadManager::TouchPadTouching() {
-    if (arrowRoutine_ && ctx().scheduler.IsRunning(arrowRoutine_)) return;
-    step_ = 0;
-    Routine r;
-    r.Wait(CDefine::f_mergeInterval);
-    for (size_t k = 0; k < arrows.size(); ++k) {
-        r.Then([this, k] {
-            for (size_t j = 0; j < arrows.size(); ++j)
-                if (auto* sr = arrows[j]->GetComponent<SpriteRenderer>())
-                    sr->color = CDefine::ReturnAlphaColor(j == k ? 1.0f : (j + 1 == k ? 0.4f : 0.0f));
-        });
-        r.Wait(CDefine::SPEED_OF_ARROW * 2);
-    }
-    r.Then([this] { arrowRoutine_ = {}; TouchPadTouching(); });
-    arrowRoutine_ = StartRoutine(std::move(r), "ArrowSteps");
+    if (arrows.empty()) return;
+    if (i_arrowIndex < 0 || i_arrowIndex >= static_cast<int>(arrows.size())) i_arrowIndex = 0;
+    // 1.
+    for (size_t k = 0; k < arrows.size(); ++k) SetArrowAlpha(k, static_cast<int>(k) == i_arrowIndex ? 0.6f : 0.0f);
+    // 2.
+    if (isCoroutineExecuting) return;
+    everStarted_ = true;
+    arrowCoroutine = StartRoutine(Routine()
+                                      .Then([this] { isCoroutineExecuting = true; })
+                                      .Wait(CDefine::SPEED_OF_ARROW)
+                                      .Then([this] {
+                                          SetArrowAlpha(static_cast<size_t>(i_arrowIndex), 0);
+                                          i_arrowIndex = (i_arrowIndex + 1) % static_cast<int>(arrows.size());
+                                          SetArrowAlpha(static_cast<size_t>(i_arrowIndex), 0.6f);
+                                          isCoroutineExecuting = false;
+                                      }),
+                                  "ArrowStep");
 }
 
-void TouchPadManager::TouchPadTouchUp() { InitChildren(); }
+void TouchPadManager::TouchPadTouchUp() {
+    // 1.
+    if (MenuController* m = menuController.get(); m && m->isThisFirstPlay) {
+        ++m->i_FirstPlayStep;
+        if (TutorialManager* t = tutorialManager.get()) t->HideFingerGuide();
+    }
+    // 2.
+    if (everStarted_) {
+        StopRoutine(arrowCoroutine);
+        isCoroutineExecuting = false;
+        InitChildren();
+    }
+    // 3.
+    if (TutorialManager* t = tutorialManager.get()) t->UpdateTouchProcess();
+}
 
 }  // namespace cb

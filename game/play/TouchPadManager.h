@@ -1,21 +1,40 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
 
 namespace cb {
 
-// One column pad: its arrow steps down the column while the finger is on it.
+class MenuController;
+class TutorialManager;
+
+// One column pad: while the finger holds it, an arrow made of several
+// sprites runs down the column, one sprite lit at a time.
 class TouchPadManager : public Behaviour {
 public:
-    std::vector<GameObject*> arrows;  // top to bottom
+    std::vector<GameObject*> arrows;  // the arrow's sprites, top to bottom
+    int i_arrowIndex = 0;             // the lit sprite
+    std::string s_touchPadIndex;      // the pad's name, its column
+    RoutineHandle arrowCoroutine;     // the last stepping routine started
+    bool isCoroutineExecuting = false;
+    Handle<MenuController> menuController;
+    Handle<TutorialManager> tutorialManager;
+
+    void Start() override;
+
+    // Every arrow sprite white and clear. A step still waiting is dropped
+    // with it, so an arrow is dark on every frame the finger is off the pads.
     void InitChildren();
+    // Each frame the finger holds this pad: lights the current sprite and
+    // keeps the light stepping, at most once per finished 0.025 s wait.
     void TouchPadTouching();
+    // The finger left this pad, or dropped on it.
     void TouchPadTouchUp();
 
 private:
-    RoutineHandle arrowRoutine_;
-    int step_ = 0;
+    void SetArrowAlpha(size_t k, float a);
+    bool everStarted_ = false;
 };
 
 }  // namespace cb

@@ -156,6 +156,232 @@ GameObject* BuildPool(Context& ctx, GameObject* parent) {
     return o;
 }
 
+// ------------------------------------------------------------ interface groups
+
+// The groups that slide (the playing interface at the end of a game, the
+// guide panel and the city map, the game-over, result and rating panels) are
+// placed in panel units of five design pixels: each hangs from an anchor
+// scaled up by kPanelUnit and is itself scaled back down, so its own
+// position is in panel units and its contents in design pixels.
+constexpr float kPanelUnit = 5;
+
+GameObject* PanelGroup(Context& ctx, GameObject* canvas, const std::string& name, Vec2 anchorAt, Vec2 localUnits) {
+    GameObject* anchor = ctx.CreateObject(name + "Anchor", canvas);
+    anchor->transform.localPosition = {anchorAt.x, anchorAt.y, 0};
+    anchor->transform.localScale = {kPanelUnit, kPanelUnit, 1};
+    GameObject* g = ctx.CreateObject(name, anchor);
+    g->transform.localPosition = {localUnits.x, localUnits.y, 0};
+    g->transform.localScale = {1 / kPanelUnit, 1 / kPanelUnit, 1};
+    return g;
+}
+
+// Moves the named children of the canvas into a group, where they stay put.
+void Gather(GameObject* canvas, GameObject* group, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        for (auto& ch : canvas->children())
+            if (ch->name == n) {
+                ch->SetParent(group);
+                break;
+            }
+}
+
+// A fixed label: its text comes from the language table.
+Text* Label(Context& ctx, GameObject* parent, const std::string& name, int code, Vec2 pos, Vec2 size, float fontSize,
+            Color color, bool bold = true, int align = 1) {
+    return LanguageCode::Attach(UIText(ctx, parent, name, "", pos, size, fontSize, color, bold, align), code);
+}
+
+// A wide button with a label.
+Button* WideButton(Context& ctx, GameObject* parent, const std::string& name, int code, Vec2 pos, Vec2 size,
+                   Color color) {
+    Image* img = UIImage(ctx, parent, name, "button_wide", pos, size, color, true);
+    auto* b = img->gameObject()->AddComponent<Button>();
+    Label(ctx, img->gameObject(), "Text", code, {0, 0}, {size.x - 30, size.y - 20}, size.y * 0.38f, {1, 1, 1, 1});
+    return b;
+}
+
+GameObject* BuildFireworks(Context& ctx) {
+    GameObject* fw = ctx.CreateObject("Fireworks");
+    const Vec2 spots[] = {{-1.9f, 4.1f}, {0.2f, 4.5f}, {2.0f, 3.9f}, {-0.9f, 3.6f}, {1.2f, 4.7f}};
+    const Color colors[] = {{1, 0.45f, 0.4f, 1}, {1, 0.9f, 0.4f, 1}, {0.5f, 0.85f, 1, 1}, {0.7f, 1, 0.55f, 1},
+                            {1, 0.6f, 0.95f, 1}};
+    for (int k = 0; k < 5; ++k) {
+        GameObject* o = ctx.CreateObject("Burst" + std::to_string(k), fw);
+        o->transform.localPosition = {spots[k].x, spots[k].y, 0};
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->looping = true;
+        ps->duration = 1.1f + 0.23f * static_cast<float>(k);
+        ps->burst = 60;
+        ps->startLifetime = 1.1f;
+        ps->minLifetime = 0.6f;
+        ps->startSpeedMin = 1.4f;
+        ps->startSpeedMax = 2.8f;
+        ps->startSize = 0.3f;
+        ps->endSize = 0.08f;
+        ps->gravity = 1.2f;
+        ps->startColor = colors[k];
+        ps->endColor = {colors[k].r, colors[k].g, colors[k].b, 0};
+        ps->sprite = "star";
+        ps->layer = SortingLayer::Front;
+        ps->sortingOrder = 30;
+    }
+    fw->SetActive(false);
+    return fw;
+}
+
+void BuildPlayInterface(Context& ctx, GameObject* canvas, InGameManager* game, UIManager* ui, MenuController* menu,
+                        GameObject* background) {
+    // The playing interface in four groups.
+    GameObject* top = PanelGroup(ctx, canvas, "TopUIBackgroud", {0, 0}, {0, 0});
+    Gather(canvas, top, {"TopBar", "CityTitle", "CountryTitle", "ScoreLabel", "CurrentScore", "BestIcon", "BestScore"});
+    GameObject* mid = PanelGroup(ctx, canvas, "MidUIGroup", {0, 0}, {0, 0});
+    Gather(canvas, mid, {"NextLabel", "PreviewFrame0", "PreviewFrame1", "PreviewFrame2", "PreviewFrame3", "PreviewButton"});
+    GameObject* bottom = PanelGroup(ctx, canvas, "BottomUIGroup", {0, 0}, {0, 0});
+    Gather(canvas, bottom, {"ItemBar", "UndoButton", "RemoveButton", "UpgradeButton", "SkipButton"});
+
+    // The city map and, beside it off screen, the item guide panel.
+    GameObject* mapRow = ctx.CreateObject("MapRow", canvas);
+    mapRow->transform.localScale = {kPanelUnit, kPanelUnit, 1};
+    GameObject* map = nullptr;
+    for (auto& ch : canvas->children())
+        if (ch->name == "CityMap") map = ch.get();
+    if (map) {
+        Vec3 at = map->transform.localPosition;
+        mapRow->transform.localPosition = {at.x, at.y, 0};
+        map->SetParent(mapRow);
+        map->transform.localPosition = {0, 0, 0};
+        map->transform.localScale = {1 / kPanelUnit, 1 / kPanelUnit, 1};
+    }
+    GameObject* guide = ctx.CreateObject("SelectedItemGuideObj", mapRow);
+    guide->transform.localPosition = {ui->f_distanceforX, 0, 0};
+    guide->transform.localScale = {1 / kPanelUnit, 1 / kPanelUnit, 1};
+    Image* panel = UIImage(ctx, guide, "Panel", "", {0, 0}, {1000, 124}, {1, 1, 1, 1}, true);
+    panel->cornerRadius = 30;
+    Image* icon = UIImage(ctx, guide, "Icon", "icon_upgrade", {-430, 0}, {84, 84}, {0, 0, 0, 1});
+    Text* title = UIText(ctx, guide, "Title", "", {0, 24}, {700, 46}, 36, {0, 0, 0, 1}, true, 0);
+    Text* desc = UIText(ctx, guide, "Description", "", {0, -24}, {700, 40}, 26, {0, 0, 0, 1}, false, 0);
+    Image* cancelImg = UIImage(ctx, guide, "CancelButton", "icon_close", {430, 0}, {76, 76}, {0.25f, 0.25f, 0.3f, 1}, true);
+    auto* cancel = cancelImg->gameObject()->AddComponent<Button>();
+    ui->SelectedItemGuideObj = Handle<GameObject>(guide);
+    ui->panelImage = Handle<Image>(panel);
+    ui->iconImage = Handle<Image>(icon);
+    ui->itemTitleText = Handle<Text>(title);
+    ui->itemDescriptionText = Handle<Text>(desc);
+    ui->cancelButton = Handle<Button>(cancel);
+    ui->MapUIGroup = Handle<GameObject>(map);
+    ui->TopUIBackgroud = Handle<GameObject>(top);
+    ui->MidUIGroup = Handle<GameObject>(mid);
+    ui->BottomUIGroup = Handle<GameObject>(bottom);
+
+    // The item buttons: each presses its item, and remove and upgrade have a
+    // sparkle that plays while their selection is on.
+    Handle<MenuController> menuH(menu);
+    const char* names[] = {"UndoButton", "RemoveButton", "UpgradeButton", "SkipButton"};
+    Handle<Button>* slots[] = {&game->btn_undoBrickButton, &game->btn_removeBrickButton, &game->btn_upgradeBrickButton,
+                               &game->btn_skipNextBrickButton};
+    for (int k = 0; k < 4; ++k) {
+        GameObject* b = bottom->FindChild(names[k]);
+        if (!b) continue;
+        auto* button = b->GetComponent<Button>();
+        const int item = k + 1;
+        button->AddListener([menuH, item] {
+            if (MenuController* m = menuH.get()) m->UseIngameItem(item);
+        });
+        *slots[k] = Handle<Button>(button);
+        ui->allButtons.push_back(Handle<Button>(button));
+        if (item == 2 || item == 3) {
+            Vec2 world = ctx.DesignToWorld(Context::CanvasToDesign(b->position().xy()));
+            GameObject* sparkle = ctx.CreateObject(std::string(names[k]) + "Sparkle");
+            sparkle->transform.localPosition = {world.x, world.y, 0};
+            auto* ps = sparkle->AddComponent<ParticleSystem>();
+            ps->looping = true;
+            ps->duration = 0.5f;
+            ps->burst = 4;
+            ps->rate = 14;
+            ps->startLifetime = 0.7f;
+            ps->startSpeedMin = 0.2f;
+            ps->startSpeedMax = 0.6f;
+            ps->shapeRadius = 0.35f;
+            ps->startSize = 0.12f;
+            ps->startColor = item == 2 ? Color{1, 0.9f, 0.6f, 1} : Color{0.85f, 0.7f, 1, 1};
+            ps->endColor = {1, 1, 1, 0};
+            ps->sprite = "star";
+            ps->layer = SortingLayer::Front;
+            (item == 2 ? game->removeButtonParticle : game->upgradeButtonParticle) = Handle<ParticleSystem>(ps);
+            Image* glow = UIImage(ctx, b, "Glow", "ring", {0, 0}, {176, 176}, {1, 0.85f, 0.3f, 1});
+            glow->gameObject()->SetActive(false);
+            (item == 2 ? game->removeButtonGlow : game->upgradeButtonGlow) = Handle<GameObject>(glow->gameObject());
+        }
+    }
+
+    // The game-over panel, away above the screen.
+    GameObject* over = PanelGroup(ctx, canvas, "GameOverUIGroup", {0, 0}, {0, ui->GameOverUIGroupOriginPos});
+    GameObject* overCard = UIImage(ctx, over, "Card", "popup_panel", {0, 400}, {880, 520}, {1, 1, 1, 1}, true)->gameObject();
+    Label(ctx, overCard, "Title", TextCode::GAME_OVER, {0, 90}, {800, 110}, 84, {0.2f, 0.16f, 0.3f, 1});
+    Label(ctx, overCard, "Description", TextCode::GAME_OVER_DESC, {0, -5}, {800, 70}, 34, {0.35f, 0.32f, 0.42f, 1}, false);
+    Button* resultButton = WideButton(ctx, overCard, "ResultButton", TextCode::SEE_RESULT, {0, -140}, {520, 124},
+                                      {1, 1, 1, 1});
+    Handle<UIManager> uiH(ui);
+    resultButton->AddListener([uiH] {
+        if (UIManager* u = uiH.get()) u->GameResultMove();
+    });
+    ui->GameOverUIGroup = Handle<GameObject>(over);
+    ui->allButtons.push_back(Handle<Button>(resultButton));
+
+    // The result panel, away above the screen until asked for.
+    GameObject* result = PanelGroup(ctx, canvas, "ResultUIGroup", {0, 0}, {0, ui->f_distanceforY});
+    GameObject* card = UIImage(ctx, result, "Card", "popup_panel", {0, 360}, {960, 900}, {1, 1, 1, 1}, true)->gameObject();
+    Label(ctx, card, "Title", TextCode::RESULT_TITLE, {0, 378}, {860, 90}, 56, {1, 1, 1, 1});
+    Text* score = UIText(ctx, card, "ResultScore", "0", {0, 180}, {880, 180}, 150, {0.98f, 0.5f, 0.25f, 1});
+    Label(ctx, card, "BestLabel", TextCode::HUD_BEST, {0, 30}, {600, 60}, 40, {0.35f, 0.32f, 0.42f, 1});
+    Text* best = UIText(ctx, card, "ResultBest", "", {0, -40}, {600, 80}, 60, {0.2f, 0.16f, 0.3f, 1});
+    Image* rankImg = UIImage(ctx, card, "RankButton", "icon_leaderboard", {-300, -270}, {150, 150}, {1, 1, 1, 1}, true);
+    auto* rank = rankImg->gameObject()->AddComponent<Button>();
+    rank->AddListener([uiH, menuH] {
+        if (UIManager* u = uiH.get()) u->ButtonClickSoundPlay();
+        if (MenuController* m = menuH.get()) m->ShowPopup("Leaderboard");
+    });
+    Button* retry = WideButton(ctx, card, "RetryButton", TextCode::PLAY_AGAIN, {90, -270}, {520, 130}, {1, 1, 1, 1});
+    retry->AddListener([uiH] {
+        if (UIManager* u = uiH.get()) u->RetryFromResult();
+    });
+    ui->resultUIGroup = Handle<GameObject>(result);
+    ui->resultScore = Handle<Text>(score);
+    ui->resultBest = Handle<Text>(best);
+    ui->RankButton = Handle<Button>(rank);
+    ui->allButtons.push_back(Handle<Button>(rank));
+    ui->allButtons.push_back(Handle<Button>(retry));
+
+    // The rating prompt, under the result panel.
+    GameObject* review = PanelGroup(ctx, canvas, "ReviewUIGroup", {0, 0}, {0, -148});
+    GameObject* rcard = UIImage(ctx, review, "Card", "popup_panel", {0, 0}, {900, 330}, {1, 1, 1, 1}, true)->gameObject();
+    Label(ctx, rcard, "Ask", TextCode::REVIEW_ASK, {0, 30}, {840, 96}, 34, {0.2f, 0.16f, 0.3f, 1});
+    Button* rate = WideButton(ctx, rcard, "ReviewButton", TextCode::REVIEW_RATE, {-190, -95}, {380, 104}, {1, 1, 1, 1});
+    rate->AddListener([uiH] {
+        if (UIManager* u = uiH.get()) {
+            u->ButtonClickSoundPlay();
+            u->MoveToLeaveAReview();
+        }
+    });
+    Button* later = WideButton(ctx, rcard, "ReviewCloseButton", TextCode::REVIEW_LATER, {190, -95}, {380, 104},
+                               {0.7f, 0.7f, 0.75f, 1});
+    later->AddListener([uiH] {
+        if (UIManager* u = uiH.get()) {
+            u->ButtonClickSoundPlay();
+            u->CloseReviewObj();
+        }
+    });
+    ui->ReviewUIGroup = Handle<GameObject>(review);
+    ui->allButtons.push_back(Handle<Button>(rate));
+    ui->allButtons.push_back(Handle<Button>(later));
+
+    ui->fireworkObj = Handle<GameObject>(BuildFireworks(ctx));
+    if (background) ui->backgroundImage = Handle<SpriteRenderer>(background->GetComponent<SpriteRenderer>());
+    ui->gameManager = Handle<InGameManager>(game);
+    ui->menuController = menuH;
+    ui->scoreManager = Handle<ScoreManager>(game->gameObject()->GetComponent<ScoreManager>());
+}
+
 }  // namespace
 
 void BuildInGameScene(Context& ctx) {
@@ -165,7 +391,8 @@ void BuildInGameScene(Context& ctx) {
     ctx.clearColor = StageDataManager::ReturnBackgroundColor(ctx);
 
     // ---- world: background, board, anchors, pads
-    Sprite(ctx, nullptr, "CityBackground", prefix + "bg", {0, 0}, {5.625f, 10}, SortingLayer::Background, 0);
+    GameObject* cityBackground =
+        Sprite(ctx, nullptr, "CityBackground", prefix + "bg", {0, 0}, {5.625f, 10}, SortingLayer::Background, 0);
     GameObject* boardBack = Sprite(ctx, nullptr, "BoardBackground", prefix + "board", {0, kBoardCentreY},
                                    {5.0f, 6.0f}, SortingLayer::Board, 0);
 
@@ -357,7 +584,8 @@ void BuildInGameScene(Context& ctx) {
     game->popupBlackBG = menuController->popupBlackBG;
     GameObject* ui = ctx.CreateObject("UIManager");
     ui->tag = CDefine::TAG_UI_MANAGER;
-    ui->AddComponent<UIManager>();
+    auto* uiManager = ui->AddComponent<UIManager>();
+    BuildPlayInterface(ctx, canvas, game, uiManager, menu->GetComponent<MenuController>(), cityBackground);
 
     game->BrickObjPoolPrefab = BuildPool;
     game->OBJArrayForResize = {boardBack, anchors, pads};

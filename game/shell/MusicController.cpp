@@ -23,6 +23,12 @@ void MusicController::UpdatePlayMusic(int n) {
     c.SetMusicMuted(c.prefs().GetInt(CDefine::MUSIC_STATUS_KEY, 0) == 1);
 }
 
+void MusicController::StopPlayingMusic() {
+    ctx().StopMusic();
+    // The next city or game starts its track afresh.
+    playing_.clear();
+}
+
 MusicController* MusicController::Find(Context& ctx) { return ctx.FindObjectOfType<MusicController>(); }
 
 }  // namespace cb

@@ -9,6 +9,7 @@ namespace cb {
 class MusicController : public Behaviour {
 public:
     void UpdatePlayMusic(int stageDataNumber);
+    void StopPlayingMusic();
     static MusicController* Find(Context& ctx);
     static std::string TrackFor(int stageDataNumber);
 

@@ -8,6 +8,7 @@ class TutorialManager : public Behaviour {
 public:
     void UpdateTouchProcess() {}
     void ShowFingerGuide(int step) { (void)step; }
+    void HideFingerGuide() {}
 };
 
 }  // namespace cb

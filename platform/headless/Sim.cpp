@@ -128,6 +128,8 @@ void Sim::Boot() {
     p.screenHeight = opt_.screenH;
     p.systemLanguage = opt_.lang;
     p.seed = opt_.seed;
+    // The driver's build has a rating page, so the rating prompt shows.
+    p.reviewLink = "https://citybricks.example/rate";
     app_ = std::make_unique<GameApp>(p);
     seenEvents_ = 0;
     held_ = false;
