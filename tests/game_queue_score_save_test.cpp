@@ -125,19 +125,22 @@ SavedGame AGameInProgress() {
     return s;
 }
 
-TEST(Queue, AfterAResumeTheFirstRewindLeavesHandAndSlotsAsTheyAre) {
+TEST(Queue, AfterAResumeTheFirstRewindHandsBackTheBrickDroppedSince) {
     Game g;
     g.LayIn(AGameInProgress());
     g.Boot();
-    EXPECT_TRUE(g.manager().s_BrickPreviewListList.empty()) << "a resumed game starts without history";
+    const Queue reopened = g.Shown();
+    EXPECT_EQ(reopened, (Queue{"64", {"2", "32", "4", "8"}}));
+    ASSERT_EQ(g.manager().s_BrickPreviewListList.size(), 1u) << "the reopened queue starts the history";
+    EXPECT_EQ(g.manager().s_BrickPreviewListList.back(), AsSnapshot(reopened));
     g.Drop(2);
     ASSERT_TRUE(g.Settle());
-    const Queue now = g.Shown();
-    EXPECT_EQ(now.hand, "2");
+    EXPECT_EQ(g.Shown().hand, "2");
+    // Undoing that drop gives the dropped 64 back to the hand: no brick is lost.
     g.manager().RewindPreviewValueOfBricks();
-    EXPECT_EQ(g.Shown(), now);
+    EXPECT_EQ(g.Shown(), reopened);
     g.Frames(1);
-    EXPECT_EQ(g.StoredQueue(), now);
+    EXPECT_EQ(g.StoredQueue(), reopened);
 }
 
 struct ResumeCase {

@@ -98,6 +98,8 @@ const PopupEntry kPopups[] = {
      .afterOpen = CityTargetOpened},
     {.name = CDefine::HOW_TO_PLAY_POPUP, .build = BuildHowToPlayPopup, .touchSound = false, .vibrate = false},
     {.name = CDefine::RETRY_POPUP, .build = BuildRetryPopup, .yes = Retry},
+    // The item pressed has sounded and vibrated already.
+    {.name = CDefine::NOT_ENOUGH_ITEM_POPUP, .build = BuildNotEnoughItemPopup, .touchSound = false, .vibrate = false},
     {.name = CDefine::ZEPPELIN_POPUP,
      .build = BuildZeppelinPopup,
      .yes = [](MenuController& m) { WatchOffer<e_VideoAds::isZeppelin>(m, CDefine::ZEPPELIN_POPUP); }},

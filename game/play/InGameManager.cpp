@@ -385,6 +385,7 @@ bool InGameManager::CheckGameOverInTheList() const {
 void InGameManager::GameOvered() {
     Context& c = ctx();
     Board().isGameOvered = true;
+    SetItemValueOnButtons();
     if (GameObject* z = c.FindWithTag(CDefine::TAG_ZEPPELIN))
         if (auto* zm = z->GetComponent<ZeppelinManager>()) zm->InitialZeppelinPos();
     CPrefs::SaveGameStatus(c, e_GameStatus::isEnded);
@@ -838,6 +839,13 @@ void InGameManager::LoadANewBrick(e_GameStatus myStatus, e_BrickStatus e_value) 
                     }
                     ShowInSlot(k, std::to_string(sv));
                 }
+                // The queue as reopened is the first of the history, so an
+                // undo of the first drop after a resume hands back the brick
+                // it dropped instead of losing it.
+                std::vector<std::string> snap{std::to_string(v)};
+                for (size_t k = 0; k < t_BrickPreviews.size(); ++k)
+                    snap.push_back(std::to_string(CPrefs::LoadPreviewBrickValueToInt(c, static_cast<int>(k) + 1)));
+                s_BrickPreviewListList.push_back(snap);
             }
         }
         ScoreManager::InitializeComboCountValue(c);

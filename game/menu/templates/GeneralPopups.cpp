@@ -25,6 +25,14 @@ GameObject* BuildRetryPopup(Context& ctx, GameObject* parent) {
     return p;
 }
 
+GameObject* BuildNotEnoughItemPopup(Context& ctx, GameObject* parent) {
+    GameObject* p = Panel(ctx, parent, CDefine::NOT_ENOUGH_ITEM_POPUP);
+    Title(ctx, p, TextCode::ITEM_OUT_TITLE);
+    Description(ctx, p, TextCode::ITEM_OUT_DESC);
+    Confirm(ctx, p, TextCode::OK);
+    return p;
+}
+
 GameObject* BuildHowToPlayPopup(Context& ctx, GameObject* parent) {
     GameObject* p = Panel(ctx, parent, CDefine::HOW_TO_PLAY_POPUP, kPanelSize);
     Title(ctx, p, TextCode::HOW_TO_PLAY_TITLE);

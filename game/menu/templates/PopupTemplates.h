@@ -9,6 +9,7 @@ class GameObject;
 // General popups.
 GameObject* BuildExitPopup(Context& ctx, GameObject* parent);
 GameObject* BuildRetryPopup(Context& ctx, GameObject* parent);
+GameObject* BuildNotEnoughItemPopup(Context& ctx, GameObject* parent);
 GameObject* BuildHowToPlayPopup(Context& ctx, GameObject* parent);
 GameObject* BuildTutorialCompletePopup(Context& ctx, GameObject* parent);
 GameObject* BuildWendlopDownloadPopup(Context& ctx, GameObject* parent);
