@@ -288,7 +288,10 @@ TEST(Keyboard, ItemAndRetryKeysPressTheirButtons) {
     const std::vector<std::pair<K, const char*>> cases = {
         {K::Undo, "UndoButton"}, {K::Remove, "RemoveButton"}, {K::Upgrade, "UpgradeButton"}, {K::Skip, "SkipButton"}};
     Play p;
-    ASSERT_EQ(RunScript(p.sim, Resumed(2)).status, 0);
+    // Items in stock, so each press acts rather than telling the player there are none.
+    const std::string stock = "pref set UNDO_KEY int 6\npref set REMOVE_BRICK_KEY int 6\n"
+                              "pref set UPGRADE_ITEM_KEY int 6\npref set SKIP_NEXT_BRICK_KEY int 6\n";
+    ASSERT_EQ(RunScript(p.sim, stock + Resumed(2)).status, 0);
     ASSERT_TRUE(p.Settle());
     std::map<std::string, int> clicks;
     for (auto& [key, name] : cases) {

@@ -47,8 +47,16 @@ void UIManager::Start() {
     // 1. The guide panel's clock.
     InvokeRepeating("InvokeTimer", 0.3, 0.3, [this] { InvokeTimer(); });
     // 2.
-    if (GameObject* r = resultUIGroup.get()) r->transform.localPosition = {0, f_distanceforY, 0};
-    SetLocalY(GameOverUIGroup.get(), GameOverUIGroupOriginPos);
+    // The game-over and result panels wait away and switched off, so none
+    // of their buttons can be reached before its moment.
+    if (GameObject* r = resultUIGroup.get()) {
+        r->transform.localPosition = {0, f_distanceforY, 0};
+        r->SetActive(false);
+    }
+    if (GameObject* go = GameOverUIGroup.get()) {
+        SetLocalY(go, GameOverUIGroupOriginPos);
+        go->SetActive(false);
+    }
     // 3. The rating prompt: never again once followed, and never where the
     // build has no page to send the player to.
     if (GameObject* rv = ReviewUIGroup.get()) {
@@ -95,6 +103,7 @@ void UIManager::GameIsOvered() {
     add(TopUIBackgroud.get(), f_distanceforY);
     add(MidUIGroup.get(), f_distanceforY);
     add(BottomUIGroup.get(), -f_distanceforX);
+    if (GameObject* go = GameOverUIGroup.get()) go->SetActive(true);
     add(GameOverUIGroup.get(), GameOverUIGroupTargetPos);
     // 3.
     seq.OnComplete([this] {
@@ -121,11 +130,17 @@ void UIManager::GameResultMove() {
     // 3.
     const double d = CDefine::UI_MOVING_SPEED;
     TweenHandle seq = c.tweens.NewSequence(gameObject());
-    if (GameObject* r = resultUIGroup.get()) seq.Append(tw::LocalMoveY(r, f_resultGroupY, d));
+    if (GameObject* r = resultUIGroup.get()) {
+        r->SetActive(true);
+        seq.Append(tw::LocalMoveY(r, f_resultGroupY, d));
+    }
     if (SpriteRenderer* bg = backgroundImage.get()) seq.Join(tw::SpriteColor(bg, CDefine::DarkGray, d));
     if (GameObject* go = GameOverUIGroup.get()) seq.Join(tw::LocalMoveY(go, GameOverUIGroupOriginPos, d));
     if (GameObject* rv = ReviewUIGroup.get(); rv && rv->activeSelf()) seq.Join(tw::LocalMoveY(rv, ReviewUIGroupTargetPos, d));
-    seq.OnComplete([this] { GameResultMovedComplete(); });
+    seq.OnComplete([this] {
+        if (GameObject* go = GameOverUIGroup.get()) go->SetActive(false);
+        GameResultMovedComplete();
+    });
     // 4.
     CAnalyticsManager::Log(c, "MenuController", "Show_GameResult", 0);
     // 5.
