@@ -61,8 +61,13 @@ struct Play {
     }
     void Tick(double s) { g.Frames(static_cast<int>(s * 60 + 0.5)); }
     // Runs until the item's effects and the board are still.
+    // Runs until the item's effects and the board are still, answering the
+    // notices that open meanwhile (a new building reached by an upgrade).
     void Rest() {
-        Tick(1.0);
+        for (int k = 0; k < 3; ++k) {
+            Tick(0.5);
+            g.AnswerPopups();
+        }
         ASSERT_TRUE(g.Settle());
     }
 
@@ -433,8 +438,7 @@ TEST(ItemCrash, AnItemIsNeverSpentWithoutItsEffectNorABrickLostOrDoubled) {
             p.g.Boot();
             p.g.AnswerPopups();
             ASSERT_TRUE(p.g.Settle());
-            p.Tick(1.5);
-            ASSERT_TRUE(p.g.Settle());
+            p.Rest();
             ExpectStillBoard(p.g, "reopened");
             ExpectSavedBoardMatches(p.g, "reopened");
             ASSERT_TRUE(left == 5 || left == 6) << left;
