@@ -237,7 +237,8 @@ void BuildPlayInterface(Context& ctx, GameObject* canvas, InGameManager* game, U
     GameObject* mid = PanelGroup(ctx, canvas, "MidUIGroup", {0, 0}, {0, 0});
     Gather(canvas, mid, {"NextLabel", "PreviewFrame0", "PreviewFrame1", "PreviewFrame2", "PreviewFrame3", "PreviewButton"});
     GameObject* bottom = PanelGroup(ctx, canvas, "BottomUIGroup", {0, 0}, {0, 0});
-    Gather(canvas, bottom, {"ItemBar", "UndoButton", "RemoveButton", "UpgradeButton", "SkipButton"});
+    Gather(canvas, bottom,
+           {"ItemBar", "UndoButton", "RemoveButton", "UpgradeButton", "SkipButton", "SettingsButton", "RetryButton"});
 
     // The city map and, beside it off screen, the item guide panel.
     GameObject* mapRow = ctx.CreateObject("MapRow", canvas);

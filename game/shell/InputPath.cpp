@@ -30,7 +30,9 @@ std::string InputPath::ButtonFor(Context& ctx, Key key) {
         case Key::Skip: return "SkipButton";
         case Key::Retry:
             // On the result screen, Retry; on the game-over panel before it, the way to the result.
-            return ReadModel(ctx).Find("RetryButton", true) ? "RetryButton" : "ResultButton";
+            // (The retry of the item bar asks first; this one is the result's own.)
+            return ReadModel(ctx).Find("ResultUIGroup/RetryButton", true) ? "ResultUIGroup/RetryButton"
+                                                                          : "GameOverUIGroup/ResultButton";
         default: return "";
     }
 }
