@@ -179,6 +179,13 @@ inline int ReturnBrickLevelInt(int value) {
     return static_cast<int>(std::log(static_cast<double>(value)) / std::log(2.0));
 }
 inline float ReturnPowValue(float f) { return std::pow(2.0f, f); }
+// The brick value of a level (2 for level 1 ... 16384 for level 14); a level
+// outside that range, as a damaged table may give, is taken as the nearest end.
+inline int ReturnLevelValue(int level) {
+    if (level < 1) level = 1;
+    if (level > MAX_BUILDING_LEVEL) level = MAX_BUILDING_LEVEL;
+    return 1 << level;
+}
 inline Color ReturnAlphaColor(Color c, float value) { c.a = value; return c; }
 inline Color ReturnAlphaColor(float value) { return {1, 1, 1, value}; }
 inline int ReturnItemCode(int i_itemNumber) {

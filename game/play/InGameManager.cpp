@@ -1,5 +1,7 @@
 #include "game/play/InGameManager.h"
 
+#include <limits>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -983,7 +985,8 @@ void InGameManager::LoadSavedBrickListData() {
     } else if (menuController) {
         menuController->ShowPopup("City_Target");
     }
-    c.prefs().SetInt(counterKey, games + 1);
+    // A count at the top of its range stays there rather than wrap to a negative one.
+    c.prefs().SetInt(counterKey, games < std::numeric_limits<int>::max() ? games + 1 : games);
 }
 
 void InGameManager::LoadPreviewArray() { i_lastBrickDropPosValue = CPrefs::LoadLastTouchPos(ctx()); }

@@ -18,7 +18,7 @@ void CityTargetBuildingPopupManager::CityTargetSetup() {
     Context& c = ctx();
     const int level = StageDataManager::ReturnTargetLevel(c);
     if (Image* img = brickImage.get()) {
-        img->sprite = StageDataManager::ReturnSpriteImage(c, 1 << level);
+        img->sprite = StageDataManager::ReturnSpriteImage(c, CDefine::ReturnLevelValue(level));
         img->color = {1, 1, 1, 1};
     }
     if (Text* t = descriptionTxt.get()) {

@@ -49,7 +49,7 @@ void NewBuildingPopupListManager::SetRowImage(GameObject* row, int i) {
     Image* img = pic ? pic->GetComponent<Image>() : nullptr;
     if (!img) return;
     const bool reached = i < StageDataManager::Data(c).i_UnlockedBuildingNumber;
-    img->sprite = reached ? StageDataManager::ReturnSpriteImage(c, 1 << (i + 1)) : noCitySprite;
+    img->sprite = reached ? StageDataManager::ReturnSpriteImage(c, CDefine::ReturnLevelValue(i + 1)) : noCitySprite;
     img->color = {1, 1, 1, 1};
 }
 

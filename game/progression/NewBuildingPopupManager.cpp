@@ -21,7 +21,7 @@ void NewBuildingPopupManager::ShowNewBuildingImage(int level) {
     Context& c = ctx();
     if (AudioPlayer* a = AudioPlayer::Shared(c)) a->PlayInstance(new_building_sound, 1);
     if (Image* img = brickImage.get()) {
-        img->sprite = StageDataManager::ReturnSpriteImage(c, 1 << std::clamp(level, 0, CDefine::MAX_BUILDING_LEVEL));
+        img->sprite = StageDataManager::ReturnSpriteImage(c, CDefine::ReturnLevelValue(level));
         img->color = {1, 1, 1, 1};
     }
     if (Text* t = descriptionTxt.get()) {

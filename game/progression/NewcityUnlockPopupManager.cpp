@@ -69,7 +69,7 @@ void NewcityUnlockPopupManager::ShowNewCity() {
         LanguageCode::ApplyFont(c, t);
     }
     if (Image* img = brickImage.get()) {
-        img->sprite = StageDataManager::ReturnSpriteImage(c, 1 << level);
+        img->sprite = StageDataManager::ReturnSpriteImage(c, CDefine::ReturnLevelValue(level));
         img->color = {1, 1, 1, 1};
     }
     Button* next = nextButton.get();

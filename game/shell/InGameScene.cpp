@@ -502,7 +502,7 @@ void BuildInGameScene(Context& ctx) {
     UIText(ctx, bar, CDefine::PROGRESS_TEXT_OBJ, "", {0, 0}, {720, 40}, 26, {1, 1, 1, 0.95f});
     Image* listButton =
         UIImage(ctx, map, CDefine::BUILDING_LIST_BUTTON_OBJ,
-                prefix + std::to_string(1 << StageDataManager::ReturnTargetLevel(ctx)), {430, 0}, {92, 92}, {1, 1, 1, 1}, true);
+                prefix + std::to_string(CDefine::ReturnLevelValue(StageDataManager::ReturnTargetLevel(ctx))), {430, 0}, {92, 92}, {1, 1, 1, 1}, true);
     listButton->gameObject()->AddComponent<Button>();
     UIImage(ctx, listButton->gameObject(), CDefine::NEW_BUILDING_NOTI_BG_OBJ, "", {38, 38}, {44, 44},
             {0.9f, 0.16f, 0.2f, 0})->cornerRadius = 22;
