@@ -39,6 +39,8 @@ struct PlatformServices {
     uint64_t seed = 1;
     // The page a player is sent to to rate the game; empty: the build has none.
     std::string reviewLink;
+    // The maker's other games; empty: the build has none.
+    std::string downloadLink;
 };
 
 // The orthographic camera: the world point at the screen centre and the

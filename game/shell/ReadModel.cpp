@@ -19,6 +19,9 @@ namespace cb {
 
 namespace {
 
+// The boot scene's one-time notice.
+constexpr const char* kNoticePopup = "NoticePopup";
+
 std::vector<std::string> SplitPath(const std::string& path) {
     std::vector<std::string> parts;
     size_t from = 0;
@@ -114,6 +117,7 @@ std::vector<std::string> ReadModel::OpenPopups() const {
     if (m)
         for (auto& h : m->popupObjList)
             if (GameObject* p = h.get()) names.push_back(p->name);
+    if (!g && Find(kNoticePopup, true)) names.push_back(kNoticePopup);
     return names;
 }
 
@@ -152,6 +156,10 @@ GameObject* ReadModel::Find(const std::string& path, bool activeOnly) const {
     if (found) return found;
     return activeOnly ? nullptr : firstInactive;
 }
+
+Vec3 ReadModel::LocalPosition(const GameObject* o) const { return o ? o->transform.localPosition : Vec3{}; }
+
+Vec3 ReadModel::LocalScale(const GameObject* o) const { return o ? o->transform.localScale : Vec3{}; }
 
 Vec2 ReadModel::ScreenPosition(const GameObject* o) const { return ctx_.ObjectScreenPosition(o); }
 
@@ -219,6 +227,15 @@ bool ReadModel::PadOn(int column) const {
     GameObject* pad = g->BrickTouchPannel[static_cast<size_t>(column)];
     auto* col = pad->GetComponent<BoxCollider2D>();
     return col && col->enabled && pad->activeInHierarchy();
+}
+
+bool ReadModel::CellScreen(int cell, Vec2& out) const {
+    InGameManager* g = Game();
+    if (!g || !g->t_brickPosition || cell < 0 || cell >= CDefine::i_sizeOfDefaultList) return false;
+    GameObject* anchor = g->t_brickPosition->child(static_cast<size_t>(cell));
+    if (!anchor) return false;
+    out = ctx_.ObjectScreenPosition(anchor);
+    return true;
 }
 
 std::vector<float> ReadModel::Arrows(int column) const {

@@ -44,7 +44,8 @@ public:
     bool GameOver() const;
 
     // --- popups and scenes
-    std::vector<std::string> OpenPopups() const;  // in opening order
+    // In opening order; in a boot scene, "NoticePopup" while the notice shows.
+    std::vector<std::string> OpenPopups() const;
     std::string Scene() const;
     std::string Language() const;  // the language texts are shown in
     bool InGameStarted() const;
@@ -56,6 +57,8 @@ public:
     // Where an object stands on screen, in screen pixels.
     Vec2 ScreenPosition(const GameObject* o) const;
     std::optional<std::string> TextOf(const GameObject* o) const;
+    Vec3 LocalPosition(const GameObject* o) const;
+    Vec3 LocalScale(const GameObject* o) const;
     // Active, interactable and its image takes touches.
     bool ButtonOn(const GameObject* o) const;
     std::optional<float> AlphaOf(const GameObject* o) const;   // image, sprite or text
@@ -71,6 +74,8 @@ public:
     // Pad "0".."4" on screen; false when there is no such pad.
     bool PadScreen(int column, Vec2& out) const;
     bool PadOn(int column) const;  // its collider takes touches
+    // Cell anchor 0..29 on screen; false without a board.
+    bool CellScreen(int cell, Vec2& out) const;
     std::vector<float> Arrows(int column) const;  // alpha of each arrow, top first
     struct Airship {
         Vec2 position{};

@@ -1,9 +1,10 @@
 #include "platform/headless/Sim.h"
 
 #include <strings.h>
-
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +13,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "game/merge/BrickManager.h"
-#include "game/menu/MenuController.h"
 #include "game/play/InGameManager.h"
-#include "game/play/ScoreManager.h"
 #include "game/shell/CLanguageControl.h"
 #include "game/shell/ReadModel.h"
 #include "platform/store/SqlitePrefsStore.h"
@@ -28,10 +26,13 @@ namespace cb {
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
-std::string Fixed(double v, int digits = 3) {
+std::string Fixed(double v, int digits) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-    return buf;
+    std::string s = buf;
+    // No "-0.0": a value that rounds to zero is zero.
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    return s;
 }
 
 bool ParseInt(const std::string& s, long long& out) {
@@ -48,7 +49,106 @@ bool ParseDouble(const std::string& s, double& out) {
     out = std::strtod(s.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out);
 }
+
+// Seconds for `tick`, `settle` and `wait`: from 0 up to a day.
+bool ParseSpan(const std::string& s, double& out, std::string& error, const std::string& what) {
+    if (!ParseDouble(s, out) || out < 0) {
+        error = what + " takes seconds, not '" + s + "'";
+        return false;
+    }
+    if (out > Sim::kMaxSeconds) {
+        error = what + " runs at most a day (86400 s), not " + s;
+        return false;
+    }
+    return true;
+}
+
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+std::string Escape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') continue;
+        else out += c;
+    }
+    return out;
+}
+
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t");
+    return s.substr(a, b - a + 1);
+}
 }  // namespace
+
+// ---------------------------------------------------------------- session clock
+
+int64_t SessionClock::Seconds(const LocalDateTime& t) {
+    return DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * 86400 +
+           t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+bool SessionClock::IsRealDate(const LocalDateTime& t) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.year < 1970 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1) return false;
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    const int days = kDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
+    return t.day <= days && t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 &&
+           t.second < 60;
+}
+
+bool SessionClock::Parse(const std::string& text, LocalDateTime& t) {
+    // Exactly YYYY/MM/DD HH:MM:SS.
+    static constexpr const char* kShape = "dddd/dd/dd dd:dd:dd";
+    if (text.size() != 19) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+    }
+    auto num = [&](size_t at, size_t n) { return std::atoi(text.substr(at, n).c_str()); };
+    t = {num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
+    return IsRealDate(t);
+}
+
+void SessionClock::Set(LocalDateTime t) { sixtieths_ = Seconds(t) * 60; }
+
+LocalDateTime SessionClock::Read() const {
+    int64_t secs = sixtieths_ >= 0 ? sixtieths_ / 60 : -((-sixtieths_ + 59) / 60);
+    return FixedClock(LocalDateTime{1970, 1, 1, 0, 0, 0}).Now(static_cast<double>(secs));
+}
+
+// ---------------------------------------------------------------- the driver
+
+bool Sim::ParseSeed(const std::string& s, uint64_t& out) {
+    if (s.empty() || s.size() > 20 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoull(s.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool Sim::ParseScreen(const std::string& s, int& w, int& h) {
+    const size_t x = s.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return false;
+    const std::string a = s.substr(0, x), b = s.substr(x + 1);
+    if (a.size() > 4 || b.size() > 4 || a.find_first_not_of("0123456789") != std::string::npos ||
+        b.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int pw = std::atoi(a.c_str()), ph = std::atoi(b.c_str());
+    if (pw < 1 || pw > 8192 || ph < 1 || ph > 8192) return false;
+    w = pw;
+    h = ph;
+    return true;
+}
 
 Sim::Sim(Options opt) : opt_(std::move(opt)), resources_(opt_.tableDir), clock_(opt_.now) {
     // The device language the game is given; a name that is none of the
@@ -93,20 +193,40 @@ InGameManager* Sim::game() {
     return app_->ctx().Get<BoardState>().manager.get();
 }
 
+void Sim::Keep(const std::string& line) {
+    events_.push_back(line);
+    ++eventsTotal_;
+    if (events_.size() > kKeptEvents) events_.pop_front();
+    ++sinceMark_[line];
+}
+
 void Sim::CollectEvents() {
     if (!app_) return;
     const Context& c = app_->ctx();
     const auto& ev = c.events();
     uint64_t fresh = c.eventsTotal() - seenEvents_;
     if (fresh > ev.size()) fresh = ev.size();
-    for (size_t k = ev.size() - static_cast<size_t>(fresh); k < ev.size(); ++k) events_.push_back(ev[k].line);
+    for (size_t k = ev.size() - static_cast<size_t>(fresh); k < ev.size(); ++k) Keep(ev[k].line);
     seenEvents_ = c.eventsTotal();
+}
+
+void Sim::CollectLog() {
+    auto take = [&](const Log& log, size_t& seen) {
+        const auto& w = log.Warnings();
+        if (seen > w.size()) seen = 0;
+        for (; seen < w.size(); ++seen)
+            if (log_.size() < kKeptEvents) log_.push_back(w[seen]);
+    };
+    take(storeLog_, seenStoreLog_);
+    if (app_) take(app_->ctx().log, seenAppLog_);
 }
 
 void Sim::Frame() {
     if (!app_) return;
     app_->Frame(kFrame);
+    clock_.Frame();
     CollectEvents();
+    CollectLog();
     if (app_->ctx().quitRequested()) {
         // The app has quit (its writes reached the store with the frame): no
         // app runs until the next boot.
@@ -116,47 +236,68 @@ void Sim::Frame() {
 }
 
 void Sim::Frames(int n) {
-    for (int k = 0; k < n; ++k) Frame();
+    for (int k = 0; k < n && app_; ++k) Frame();
 }
 
 void Sim::Boot() {
     PlatformServices p;
     p.store = store_.get();
     p.clock = &clock_;
+    p.links = &links_;
     p.resources = &resources_;
     p.screenWidth = opt_.screenW;
     p.screenHeight = opt_.screenH;
     p.systemLanguage = opt_.lang;
     p.seed = opt_.seed;
-    // The driver's build has a rating page, so the rating prompt shows.
-    p.reviewLink = "https://citybricks.example/rate";
+    // The driver's build has a rating page and a page of the maker's games,
+    // so what offers them shows.
+    p.reviewLink = kRatingLink;
+    p.downloadLink = kDownloadLink;
     app_ = std::make_unique<GameApp>(p);
+    LocalGameService::Attach(app_->ctx(), &service_);
+    LocalNotifications::Attach(app_->ctx(), &notifications_);
     seenEvents_ = 0;
+    seenAppLog_ = 0;
     held_ = false;
     app_->Boot();
     CollectEvents();
-    // Boot scenes and all, until the in-game scene's objects have started.
-    for (int k = 0; k < 60 * 30 && !app_->InGameStarted(); ++k) Frame();
+    CollectLog();
+    // Boot scenes and all, until the in-game scene's objects have started,
+    // or a boot scene holds on its notice.
+    for (int k = 0; k < 60 * 30 && app_ && !app_->InGameStarted(); ++k) {
+        ReadModel rm(app_->ctx());
+        if (!rm.HasBoard() && !rm.OpenPopups().empty()) break;
+        Frame();
+    }
 }
 
 void Sim::Kill() {
     // The process dies: no frame runs and nothing more is written.
-    if (app_) app_->ctx().prefs().DropPending();
+    if (app_) {
+        CollectEvents();
+        CollectLog();
+        app_->ctx().prefs().DropPending();
+    }
     app_.reset();
 }
 
 bool Sim::Settle(double maxSeconds, double* taken) {
     int frames = static_cast<int>(std::lround(maxSeconds * 60));
     for (int k = 0; k <= frames; ++k) {
-        InGameManager* g = game();
-        if (!g) return false;
-        if (g->IsSettled()) {
+        if (!app_ || !ReadModel(app_->ctx()).HasBoard()) return false;
+        if (ReadModel(app_->ctx()).Settled()) {
             if (taken) *taken = k * kFrame;
             return true;
         }
         if (k < frames) Frame();
     }
     return false;
+}
+
+void Sim::RunInput() {
+    // One frame, then as many as the input path still needs (a key's touch).
+    Frame();
+    for (int k = 0; k < 60 && app_ && app_->input().Pending(); ++k) Frame();
 }
 
 void Sim::Pointer(bool down, bool held, bool up, float x, float y) {
@@ -226,27 +367,187 @@ void Sim::PrintPref(std::ostream& out, const std::string& key, const PrefValue* 
     }
 }
 
-bool Sim::Line(const std::string& raw, std::ostream& out, std::string& error) {
-    std::string line = raw;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream in(line);
-    std::string cmd;
-    if (!(in >> cmd) || cmd[0] == '#') return true;
-    std::vector<std::string> args;
-    for (std::string a; in >> a;) {
-        if (a[0] == '#') break;
-        args.push_back(a);
-    }
-    auto rest = [&](size_t skipWords) {
-        // The rest of the line after `skipWords` words, as typed.
-        size_t pos = 0;
-        for (size_t w = 0; w < skipWords; ++w) {
-            pos = line.find_first_not_of(" \t", pos);
-            pos = line.find_first_of(" \t", pos);
-            if (pos == std::string::npos) return std::string();
+bool Sim::Print(const std::vector<std::string>& args, const std::string& path, std::ostream& out,
+                std::string& error) {
+    const std::string& what = args[0];
+    std::unique_ptr<ReadModel> rm = app_ ? std::make_unique<ReadModel>(app_->ctx()) : nullptr;
+    // The object at the PATH of a print: inactive ones too, active first.
+    auto object = [&]() -> GameObject* {
+        if (path.empty()) {
+            error = "print " + what + " takes a PATH";
+            return nullptr;
         }
+        GameObject* o = rm ? rm->Find(path, false) : nullptr;
+        if (!o) error = "no object at " + path;
+        return o;
+    };
+    auto missing = [&](const std::string& part) {
+        error = path + " has no " + part;
+        return false;
+    };
+
+    if (what == "board") out << BoardText();
+    else if (what == "hand") out << HandText() << "\n";
+    else if (what == "queue") out << QueueText() << "\n";
+    else if (what == "score") out << ScoreText() << "\n";
+    else if (what == "popups") {
+        const std::vector<std::string> open = rm ? rm->OpenPopups() : std::vector<std::string>{};
+        std::string s = "popups";
+        for (const std::string& n : open) s += " " + n;
+        out << (open.empty() ? "popups none" : s) << "\n";
+    } else if (what == "time") {
+        double gt = app_ ? app_->ctx().time().time : 0, rt = app_ ? app_->ctx().time().realtime : 0;
+        out << "time " << Fixed(gt, 3) << " " << Fixed(rt, 3) << "\n";
+    } else if (what == "prefs") {
+        auto all = app_ ? app_->ctx().prefs().All() : store_->LoadAll(storeLog_);
+        for (auto& [k, v] : all)
+            if (k.compare(0, path.size(), path) == 0) PrintPref(out, k, &v);
+    } else if (what == "events") {
+        long long n = static_cast<long long>(events_.size());
+        if (args.size() > 2 || (args.size() == 2 && (!ParseInt(args[1], n) || n < 0))) {
+            error = "print events takes a count";
+            return false;
+        }
+        if (eventsTotal_ > events_.size())
+            out << "events kept " << events_.size() << " of " << eventsTotal_ << " (the latest " << kKeptEvents
+                << ")\n";
+        size_t from = events_.size() > static_cast<size_t>(n) ? events_.size() - static_cast<size_t>(n) : 0;
+        for (size_t k = from; k < events_.size(); ++k) out << events_[k] << "\n";
+    } else if (what == "count") {
+        if (path.empty()) {
+            error = "print count takes a PREFIX";
+            return false;
+        }
+        uint64_t n = 0;
+        for (auto it = sinceMark_.lower_bound(path); it != sinceMark_.end() && it->first.compare(0, path.size(), path) == 0;
+             ++it)
+            n += it->second;
+        out << "count " << path << "|" << n << "\n";
+    } else if (what == "text") {
+        GameObject* o = object();
+        if (!o) return false;
+        auto t = rm->TextOf(o);
+        if (!t) return missing("text");
+        out << "text " << path << "|" << Escape(*t) << "\n";
+    } else if (what == "button") {
+        GameObject* o = object();
+        if (!o) return false;
+        out << "button " << path << "|" << (rm->ButtonOn(o) ? "on" : "off") << "\n";
+    } else if (what == "x" || what == "y") {
+        GameObject* o = object();
+        if (!o) return false;
+        const Vec3 p = rm->LocalPosition(o);
+        out << what << " " << path << "|" << Fixed(what == "x" ? p.x : p.y, 1) << "\n";
+    } else if (what == "alpha") {
+        GameObject* o = object();
+        if (!o) return false;
+        auto a = rm->AlphaOf(o);
+        if (!a) return missing("image, sprite or text");
+        out << "alpha " << path << "|" << Fixed(*a, 2) << "\n";
+    } else if (what == "value") {
+        GameObject* o = object();
+        if (!o) return false;
+        auto v = rm->ValueOf(o);
+        if (!v) return missing("slider");
+        out << "value " << path << "|" << Fixed(*v, 3) << "\n";
+    } else if (what == "scale") {
+        GameObject* o = object();
+        if (!o) return false;
+        const Vec3 s = rm->LocalScale(o);
+        out << "scale " << path << "|" << Fixed(s.x, 2) << " " << Fixed(s.y, 2) << " " << Fixed(s.z, 2) << "\n";
+    } else if (what == "size") {
+        GameObject* o = object();
+        if (!o) return false;
+        auto s = rm->SizeOf(o);
+        if (!s) return missing("size");
+        out << "size " << path << "|" << Fixed(s->x, 1) << " " << Fixed(s->y, 1) << "\n";
+    } else if (what == "label") {
+        GameObject* o = object();
+        if (!o) return false;
+        auto l = rm->LabelOf(o);
+        if (!l) return missing("label");
+        const bool whole = std::fabs(l->size - std::round(l->size)) < 1e-3f;
+        out << "label " << path << "|" << (whole ? Fixed(std::round(l->size), 0) : Fixed(l->size, 1)) << " "
+            << l->font << "\n";
+    } else if (what == "scene") {
+        out << "scene " << (rm ? rm->Scene() : std::string("none")) << "\n";
+    } else if (what == "lang") {
+        out << "lang " << (rm ? rm->Language() : opt_.lang) << "\n";
+    } else if (what == "clock") {
+        out << "clock " << LocalNotifications::TimeText(clock_.Read()) << "\n";
+    } else if (what == "pads") {
+        out << "pads";
+        for (int c = 0; c < 5; ++c) out << " " << (rm && rm->PadOn(c) ? 1 : 0);
+        out << "\n";
+    } else if (what == "arrows") {
+        for (int c = 0; c < 5; ++c) {
+            std::vector<float> a = rm ? rm->Arrows(c) : std::vector<float>{};
+            a.resize(3, 0);
+            out << "arrows " << c;
+            for (float v : a) out << " " << Fixed(v, 1);
+            out << "\n";
+        }
+    } else if (what == "airship") {
+        auto a = rm ? rm->AirshipNow() : std::nullopt;
+        if (!a) out << "airship none\n";
+        else
+            out << "airship " << Fixed(a->position.x, 1) << " " << Fixed(a->position.y, 1) << " "
+                << (a->moving ? "moving" : "still") << "\n";
+    } else if (what == "music") {
+        auto m = rm ? rm->MusicNow() : std::nullopt;
+        if (!m) out << "music none\n";
+        else
+            out << "music " << m->clip << " " << (m->playing ? "playing" : "stopped") << " "
+                << (m->muted ? "muted" : "unmuted") << "\n";
+    } else if (what == "notifications") {
+        std::vector<const NotificationEntry*> list;
+        for (const NotificationEntry& e : notifications_.entries) list.push_back(&e);
+        std::stable_sort(list.begin(), list.end(), [](const NotificationEntry* a, const NotificationEntry* b) {
+            return SessionClock::Seconds(a->at) < SessionClock::Seconds(b->at);
+        });
+        const int64_t now = SessionClock::Seconds(clock_.Read());
+        out << "notifications " << list.size() << "\n";
+        for (const NotificationEntry* e : list)
+            out << "notification " << e->channel << " " << LocalNotifications::TimeText(e->at) << " "
+                << (SessionClock::Seconds(e->at) <= now ? "shown" : "pending") << "|" << e->title << "|" << e->text
+                << "\n";
+    } else if (what == "log") {
+        CollectLog();
+        if (log_.empty()) out << "log none\n";
+        for (const std::string& w : log_) out << "log " << Escape(w) << "\n";
+        log_.clear();
+    } else {
+        error = "print: unknown '" + what + "'";
+        return false;
+    }
+    return true;
+}
+
+bool Sim::Line(const std::string& raw, std::ostream& out, std::string& error) {
+    // What the app recorded between frames (tests call into it) counts too.
+    CollectEvents();
+    // A comment runs from '#' to the end of the line, wherever it starts.
+    std::string line = raw.substr(0, raw.find('#'));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = Trim(line);
+    std::vector<std::string> args;
+    {
+        std::istringstream in(line);
+        for (std::string a; in >> a;) args.push_back(a);
+    }
+    if (args.empty()) return true;
+    const std::string cmd = args[0];
+    args.erase(args.begin());
+    // The rest of the line after `skipWords` words of the arguments, as typed.
+    auto rest = [&](size_t skipWords) {
+        size_t pos = line.find_first_of(" \t");  // past the command
+        for (size_t w = 0; w < skipWords && pos != std::string::npos; ++w) {
+            pos = line.find_first_not_of(" \t", pos);
+            pos = pos == std::string::npos ? pos : line.find_first_of(" \t", pos);
+        }
+        if (pos == std::string::npos) return std::string();
         pos = line.find_first_not_of(" \t", pos);
-        return pos == std::string::npos ? std::string() : line.substr(pos);
+        return pos == std::string::npos ? std::string() : Trim(line.substr(pos));
     };
     auto want = [&](size_t n) {
         if (args.size() != n) {
@@ -262,6 +563,23 @@ bool Sim::Line(const std::string& raw, std::ostream& out, std::string& error) {
         }
         return true;
     };
+    auto needBoard = [&]() {
+        if (!needApp()) return false;
+        if (!ReadModel(app_->ctx()).HasBoard()) {
+            error = cmd + " needs the game board (it is not up)";
+            return false;
+        }
+        return true;
+    };
+    // An optional last argument of seconds, 60 when absent.
+    auto limit = [&](size_t at, double& s) {
+        s = 60;
+        if (args.size() > at + 1) {
+            error = cmd + ": too many arguments";
+            return false;
+        }
+        return args.size() <= at || ParseSpan(args[at], s, error, cmd);
+    };
 
     if (cmd == "boot") {
         if (!want(0)) return false;
@@ -269,56 +587,144 @@ bool Sim::Line(const std::string& raw, std::ostream& out, std::string& error) {
         Boot();
     } else if (cmd == "tick") {
         double s;
-        if (!want(1) || !ParseDouble(args[0], s) || s < 0) return error.empty() ? (error = "tick takes seconds", false) : false;
-        if (!needApp()) return false;
+        if (!want(1) || !ParseSpan(args[0], s, error, "tick")) return false;
+        // With no app running the device's time still passes.
+        if (!app_) clock_.Add(s);
         Frames(static_cast<int>(std::lround(s * 60)));
     } else if (cmd == "settle") {
         double s = 60;
-        if (args.size() > 1 || (args.size() == 1 && (!ParseDouble(args[0], s) || s < 0))) {
+        if (args.size() > 1) {
             error = "settle takes optional seconds";
             return false;
         }
-        if (!needApp()) return false;
+        if ((args.size() == 1 && !ParseSpan(args[0], s, error, "settle")) || !needBoard()) return false;
         double taken = 0;
         if (Settle(s, &taken)) out << "settled " << Fixed(taken, 2) << "\n";
         else out << "timeout\n";
     } else if (cmd == "drop") {
         long long c;
-        if (!want(1) || !ParseInt(args[0], c) || c < 0 || c > 4) return error.empty() ? (error = "drop takes a column 0-4", false) : false;
-        if (!needApp()) return false;
+        if (!want(1) || !ParseInt(args[0], c) || c < 0 || c > 4)
+            return error.empty() ? (error = "drop takes a column 0-4", false) : false;
+        if (!needBoard()) return false;
         Drop(static_cast<int>(c));
     } else if (cmd == "press" || cmd == "move" || cmd == "release") {
-        double x, y;
-        if (!want(2) || !ParseDouble(args[0], x) || !ParseDouble(args[1], y))
-            return error.empty() ? (error = cmd + " takes X Y", false) : false;
-        if (!needApp()) return false;
-        if (cmd == "press") Pointer(true, true, false, static_cast<float>(x), static_cast<float>(y));
-        else if (cmd == "move") Pointer(false, true, false, static_cast<float>(x), static_cast<float>(y));
-        else Pointer(false, false, true, static_cast<float>(x), static_cast<float>(y));
+        float x = 0, y = 0;
+        if (!args.empty() && args[0] == "pad") {
+            long long c;
+            if (!want(2) || !ParseInt(args[1], c) || c < 0 || c > 4)
+                return error.empty() ? (error = cmd + " pad takes a column 0-4", false) : false;
+            if (!needBoard() || !PadPosition(static_cast<int>(c), x, y)) return false;
+        } else {
+            double dx, dy;
+            if (!want(2) || !ParseDouble(args[0], dx) || !ParseDouble(args[1], dy))
+                return error.empty() ? (error = cmd + " takes X Y or pad C", false) : false;
+            if (!needApp()) return false;
+            x = static_cast<float>(dx);
+            y = static_cast<float>(dy);
+        }
+        if (cmd == "press") Pointer(true, true, false, x, y);
+        else if (cmd == "move") Pointer(false, true, false, x, y);
+        else Pointer(false, false, true, x, y);
+    } else if (cmd == "tap") {
+        long long n;
+        if (!want(2) || args[0] != "cell" || !ParseInt(args[1], n) || n < 0 || n > 29)
+            return error.empty() ? (error = "tap takes: cell N (0-29)", false) : false;
+        Vec2 p;
+        if (!needBoard() || !ReadModel(app_->ctx()).CellScreen(static_cast<int>(n), p)) return false;
+        Pointer(true, true, false, p.x, p.y);
+        Pointer(false, false, true, p.x, p.y);
     } else if (cmd == "click") {
-        if (!want(1) || !needApp()) return false;
-        GameObject* target = app_->ctx().FindByName(args[0]);
-        if (!target) {
-            error = "no active object named " + args[0];
+        const std::string path = rest(0);
+        if (path.empty()) {
+            error = "click takes a PATH";
             return false;
         }
-        Vec2 p = app_->ctx().ObjectScreenPosition(target);
+        if (!needApp()) return false;
+        ReadModel rm(app_->ctx());
+        GameObject* target = rm.Find(path, true);
+        if (!target) {
+            error = "no active object at " + path;
+            return false;
+        }
+        Vec2 p = rm.ScreenPosition(target);
         Pointer(true, true, false, p.x, p.y);
         Pointer(false, false, true, p.x, p.y);
     } else if (cmd == "key") {
-        if (!want(1) || args[0] != "back") return error.empty() ? (error = "key takes: back", false) : false;
+        using K = InputPath::Key;
+        static const std::map<std::string, K> kKeys = {
+            {"back", K::Back},       {"left", K::Left},       {"right", K::Right}, {"drop", K::Drop},
+            {"undo", K::Undo},       {"remove", K::Remove},   {"upgrade", K::Upgrade},
+            {"skip", K::Skip},       {"retry", K::Retry}};
+        auto it = args.size() == 1 ? kKeys.find(args[0]) : kKeys.end();
+        if (it == kKeys.end()) {
+            error = "key takes back, left, right, drop, undo, remove, upgrade, skip or retry";
+            return false;
+        }
         if (!needApp()) return false;
-        app_->input().KeyDown(InputPath::Key::Back);
-        Frame();
+        app_->input().KeyDown(it->second);
+        RunInput();
     } else if (cmd == "kill") {
         if (!want(0)) return false;
         Kill();
-    } else if (cmd == "pref") {
-        if (args.empty()) {
-            error = "pref takes set, get or del";
+    } else if (cmd == "wait") {
+        double s = 60;
+        std::function<bool()> done;
+        if (args.size() >= 2 && args[0] == "scene") {
+            if (!limit(2, s)) return false;
+            const std::string name = args[1];
+            done = [this, name] { return app_ && app_->ctx().ActiveScene() == name; };
+        } else if (args.size() >= 2 && args[0] == "airship" && args[1] == "moving") {
+            if (!limit(2, s)) return false;
+            done = [this] {
+                if (!app_) return false;
+                auto a = ReadModel(app_->ctx()).AirshipNow();
+                return a && a->moving;
+            };
+        } else {
+            error = "wait takes: scene NAME [S], airship moving [S]";
             return false;
         }
-        const std::string& sub = args[0];
+        if (!needApp()) return false;
+        const int frames = static_cast<int>(std::lround(s * 60));
+        int k = 0;
+        while (!done() && k < frames && app_) {
+            Frame();
+            ++k;
+        }
+        if (done()) out << "waited " << Fixed(k * kFrame, 2) << "\n";
+        else out << "timeout\n";
+    } else if (cmd == "clock") {
+        const std::string sub = args.empty() ? "" : args[0];
+        if (sub == "set") {
+            LocalDateTime t;
+            if (!SessionClock::Parse(rest(1), t)) {
+                error = "clock set takes a real date and time, YYYY/MM/DD HH:MM:SS";
+                return false;
+            }
+            clock_.Set(t);
+        } else if (sub == "add") {
+            double s;
+            if (!want(2) || !ParseDouble(args[1], s) || std::fabs(s) > 100.0 * 366 * 86400)
+                return error.empty() ? (error = "clock add takes seconds", false) : false;
+            clock_.Add(s);
+        } else if (sub == "hold" || sub == "run") {
+            if (!want(1)) return false;
+            clock_.Hold(sub == "hold");
+        } else {
+            error = "clock takes set, add, hold or run";
+            return false;
+        }
+    } else if (cmd == "service") {
+        if (args.size() != 2 || args[0] != "answer" || (args[1] != "ok" && args[1] != "cancel" && args[1] != "fail")) {
+            error = "service takes: answer ok|cancel|fail";
+            return false;
+        }
+        service_.answer = args[1];
+    } else if (cmd == "mark") {
+        if (!want(0)) return false;
+        sinceMark_.clear();
+    } else if (cmd == "pref") {
+        const std::string sub = args.empty() ? "" : args[0];
         if (sub == "set") {
             if (args.size() < 3) {
                 error = "pref set takes KEY int|float|string VALUE";
@@ -326,7 +732,7 @@ bool Sim::Line(const std::string& raw, std::ostream& out, std::string& error) {
             }
             const std::string& key = args[1];
             const std::string& type = args[2];
-            std::string value = rest(4);
+            std::string value = rest(3);
             PrefValue v;
             long long iv;
             double dv;
@@ -346,64 +752,33 @@ bool Sim::Line(const std::string& raw, std::ostream& out, std::string& error) {
             } else {
                 store_->Commit({{key, false, v}}, storeLog_);
             }
-        } else if (sub == "get") {
-            if (args.size() != 2) {
-                error = "pref get takes KEY";
+        } else if (sub == "get" || sub == "del") {
+            const std::string key = rest(1);
+            if (key.empty()) {
+                error = "pref " + sub + " takes KEY";
                 return false;
             }
-            auto all = app_ ? app_->ctx().prefs().All() : store_->LoadAll(storeLog_);
-            auto it = all.find(args[1]);
-            PrintPref(out, args[1], it == all.end() ? nullptr : &it->second);
-        } else if (sub == "del") {
-            if (args.size() != 2) {
-                error = "pref del takes KEY";
-                return false;
-            }
-            if (app_) {
-                app_->ctx().prefs().DeleteKey(args[1]);
+            if (sub == "get") {
+                auto all = app_ ? app_->ctx().prefs().All() : store_->LoadAll(storeLog_);
+                auto it = all.find(key);
+                PrintPref(out, key, it == all.end() ? nullptr : &it->second);
+            } else if (app_) {
+                app_->ctx().prefs().DeleteKey(key);
                 app_->ctx().prefs().Flush();
             } else {
-                store_->Commit({{args[1], true, {}}}, storeLog_);
+                store_->Commit({{key, true, {}}}, storeLog_);
             }
         } else {
             error = "pref takes set, get or del";
             return false;
         }
+        CollectLog();
     } else if (cmd == "print") {
         if (args.empty()) {
             error = "print takes what to print";
             return false;
         }
-        const std::string& what = args[0];
-        if (what == "board") out << BoardText();
-        else if (what == "hand") out << HandText() << "\n";
-        else if (what == "queue") out << QueueText() << "\n";
-        else if (what == "score") out << ScoreText() << "\n";
-        else if (what == "popups") {
-            std::string s = "popups";
-            const std::vector<std::string> open = app_ ? ReadModel(app_->ctx()).OpenPopups() : std::vector<std::string>{};
-            for (const std::string& n : open) s += " " + n;
-            out << (open.empty() ? "popups none" : s) << "\n";
-        } else if (what == "time") {
-            double gt = app_ ? app_->ctx().time().time : 0, rt = app_ ? app_->ctx().time().realtime : 0;
-            out << "time " << Fixed(gt) << " " << Fixed(rt) << "\n";
-        } else if (what == "prefs") {
-            std::string prefix = args.size() > 1 ? args[1] : "";
-            auto all = app_ ? app_->ctx().prefs().All() : store_->LoadAll(storeLog_);
-            for (auto& [k, v] : all)
-                if (k.compare(0, prefix.size(), prefix) == 0) PrintPref(out, k, &v);
-        } else if (what == "events") {
-            long long n = static_cast<long long>(events_.size());
-            if (args.size() > 1 && (!ParseInt(args[1], n) || n < 0)) {
-                error = "print events takes a count";
-                return false;
-            }
-            size_t from = events_.size() > static_cast<size_t>(n) ? events_.size() - static_cast<size_t>(n) : 0;
-            for (size_t k = from; k < events_.size(); ++k) out << events_[k] << "\n";
-        } else {
-            error = "print: unknown '" + what + "'";
-            return false;
-        }
+        if (!Print(args, rest(1), out, error)) return false;
     } else if (cmd == "shot") {
         if (!want(1) || !needApp()) return false;
 #ifdef CB_HAVE_CAIRO

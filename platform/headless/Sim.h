@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,14 +10,43 @@
 #include "engine/Platform.h"
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
+#include "game/services/LocalGameService.h"
+#include "game/services/LocalNotifications.h"
 #include "game/shell/GameApp.h"
 
 namespace cb {
 
 class InGameManager;
 
+// The local time of a driver run: starts at --now, moves on 1/60 s with
+// every frame run (whatever the time scale), and outlives the apps booted and
+// killed during the run. `clock set`, `clock add`, `clock hold`, `clock run`.
+class SessionClock : public Clock {
+public:
+    explicit SessionClock(LocalDateTime start) { Set(start); }
+    LocalDateTime Now(double) const override { return Read(); }
+    LocalDateTime Read() const;
+    void Set(LocalDateTime t);
+    void Add(double seconds) { sixtieths_ += static_cast<int64_t>(seconds * 60 + (seconds < 0 ? -0.5 : 0.5)); }
+    void Hold(bool held) { held_ = held; }
+    void Frame() {
+        if (!held_) ++sixtieths_;
+    }
+    // Seconds since 1970/01/01 00:00:00 of a local time.
+    static int64_t Seconds(const LocalDateTime& t);
+    static bool IsRealDate(const LocalDateTime& t);
+    // "YYYY/MM/DD HH:MM:SS", a real date and time.
+    static bool Parse(const std::string& text, LocalDateTime& out);
+
+private:
+    int64_t sixtieths_ = 0;  // since 1970/01/01 00:00:00
+    bool held_ = false;
+};
+
 // The scripted driver: runs the real game without a window at 1/60 s a
-// frame, one command a line, and prints one fact a line.
+// frame, one command a line, and prints one fact a line. Every print reads
+// the game through its read model; every pointer and key goes through the
+// game's input path.
 class Sim {
 public:
     struct Options {
@@ -27,6 +59,19 @@ public:
         std::string tableDir;         // the game's tables
         std::string spriteDir;        // the drawn sprites, for shot
     };
+    // The links the driver's build is configured with.
+    static constexpr const char* kRatingLink = "https://citybricks.example/rate";
+    static constexpr const char* kDownloadLink = "https://citybricks.example/more-games";
+    // Recorded lines kept for `print events`.
+    static constexpr size_t kKeptEvents = 4096;
+    // `tick`, `settle` and `wait` run at most a day.
+    static constexpr double kMaxSeconds = 86400;
+
+    // The command line's values: a decimal 64-bit seed (digits only), a
+    // screen of WxH with each side from 1 to 8192.
+    static bool ParseSeed(const std::string& text, uint64_t& out);
+    static bool ParseScreen(const std::string& text, int& w, int& h);
+
     explicit Sim(Options opt);
     ~Sim();
 
@@ -44,7 +89,11 @@ public:
     GameApp* app() { return app_.get(); }
     InGameManager* game();
     PrefsStore& store() { return *store_; }
-    const std::vector<std::string>& events() const { return events_; }
+    // The latest recorded lines (at most kKeptEvents), oldest first.
+    const std::deque<std::string>& events() const { return events_; }
+    uint64_t eventsTotal() const { return eventsTotal_; }
+    SessionClock& clock() { return clock_; }
+    NotificationStore& notifications() { return notifications_; }
     std::string BoardText();
     std::string HandText();
     std::string QueueText();
@@ -53,8 +102,12 @@ public:
 private:
     void Frame();
     void Pointer(bool down, bool held, bool up, float x, float y);
+    void RunInput();
     void CollectEvents();
+    void CollectLog();
+    void Keep(const std::string& line);
     bool PadPosition(int column, float& x, float& y);
+    bool Print(const std::vector<std::string>& words, const std::string& line, std::ostream& out, std::string& error);
     void PrintPref(std::ostream& out, const std::string& key, const PrefValue* v);
 
     Options opt_;
@@ -62,10 +115,17 @@ private:
     Log storeLog_;
     std::unique_ptr<PrefsStore> store_;
     FolderResources resources_;
-    FixedClock clock_;
+    SessionClock clock_;
+    NullLinks links_;
+    GameServiceState service_;
+    NotificationStore notifications_;
     std::unique_ptr<GameApp> app_;
-    std::vector<std::string> events_;
-    uint64_t seenEvents_ = 0;
+    std::deque<std::string> events_;
+    uint64_t eventsTotal_ = 0;
+    uint64_t seenEvents_ = 0;             // of the running app's records
+    std::map<std::string, uint64_t> sinceMark_;  // recorded lines since the last `mark`, by line
+    std::vector<std::string> log_;        // warnings since the last `print log`
+    size_t seenAppLog_ = 0, seenStoreLog_ = 0;
     bool held_ = false;
     float lastX_ = 0, lastY_ = 0;
 };

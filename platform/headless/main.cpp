@@ -1,5 +1,8 @@
 // citybricks-sim: plays the game from a script, without a window.
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -13,16 +16,26 @@ void Usage() {
     std::puts(
         "usage: citybricks-sim [--data DIR] [--seed N] [--lang NAME] [--screen WxH]\n"
         "                      [--now \"YYYY/MM/DD HH:MM:SS\"] [SCRIPT]\n"
-        "Runs the game at 1/60 s a frame from SCRIPT (or standard input), one command a line:\n"
-        "  boot | tick S | settle [S] | drop C | press X Y | move X Y | release X Y | click NAME\n"
-        "  key back | kill | pref set KEY int|float|string VALUE | pref get KEY | pref del KEY\n"
-        "  print board|hand|queue|score|popups|time|prefs [PREFIX]|events [N] | shot FILE.png");
+        "Runs the game at 1/60 s a frame from SCRIPT (or standard input), one command a line\n"
+        "('#' starts a comment anywhere):\n"
+        "  boot | kill | tick S | settle [S] | drop C | tap cell N | click PATH\n"
+        "  press|move|release X Y | press|move|release pad C\n"
+        "  key back|left|right|drop|undo|remove|upgrade|skip|retry\n"
+        "  wait scene NAME [S] | wait airship moving [S]    (S up to a day)\n"
+        "  clock set YYYY/MM/DD HH:MM:SS | clock add S | clock hold | clock run\n"
+        "  service answer ok|cancel|fail | mark\n"
+        "  pref set KEY int|float|string VALUE | pref get KEY | pref del KEY\n"
+        "  print board|hand|queue|score|popups|time|scene|lang|clock|pads|arrows|airship|music\n"
+        "  print notifications|log | print prefs [PREFIX] | print events [N] (the latest 4096)\n"
+        "  print count PREFIX | print text|button|x|y|alpha|value|scale|size|label PATH\n"
+        "  shot FILE.png");
 }
 
-bool ParseNow(const char* s, cb::LocalDateTime& t) {
-    return std::sscanf(s, "%d/%d/%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second) == 6 &&
-           t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31 && t.hour >= 0 && t.hour < 24 &&
-           t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 61;
+// Refused options end the run like a bad script line: `error:` and status 2.
+[[noreturn]] void Refuse(const std::string& why) {
+    std::printf("error: %s\n", why.c_str());
+    std::fflush(stdout);
+    std::exit(2);
 }
 
 }  // namespace
@@ -38,11 +51,8 @@ int main(int argc, char** argv) {
     const char* script = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "citybricks-sim: %s needs a value\n", what);
-                std::exit(2);
-            }
+        auto value = [&](const char* what) -> std::string {
+            if (i + 1 >= argc) Refuse(std::string(what) + " needs a value");
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
@@ -51,23 +61,22 @@ int main(int argc, char** argv) {
         } else if (a == "--data") {
             opt.dataDir = value("--data");
         } else if (a == "--seed") {
-            opt.seed = std::strtoull(value("--seed"), nullptr, 10);
+            const std::string v = value("--seed");
+            if (!cb::Sim::ParseSeed(v, opt.seed)) Refuse("--seed takes a decimal number from 0 to 18446744073709551615, not '" + v + "'");
         } else if (a == "--lang") {
             opt.lang = value("--lang");
         } else if (a == "--screen") {
-            const char* v = value("--screen");
-            if (std::sscanf(v, "%dx%d", &opt.screenW, &opt.screenH) != 2 || opt.screenW <= 0 || opt.screenH <= 0) {
-                std::fprintf(stderr, "citybricks-sim: --screen takes WxH\n");
-                return 2;
-            }
+            const std::string v = value("--screen");
+            if (!cb::Sim::ParseScreen(v, opt.screenW, opt.screenH))
+                Refuse("--screen takes WxH, each from 1 to 8192 pixels, not '" + v + "'");
         } else if (a == "--now") {
-            if (!ParseNow(value("--now"), opt.now)) {
-                std::fprintf(stderr, "citybricks-sim: --now takes \"YYYY/MM/DD HH:MM:SS\"\n");
-                return 2;
-            }
+            const std::string v = value("--now");
+            if (!cb::SessionClock::Parse(v, opt.now))
+                Refuse("--now takes a real date and time \"YYYY/MM/DD HH:MM:SS\", not '" + v + "'");
         } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "citybricks-sim: unknown option %s\n", a.c_str());
-            return 2;
+            Refuse("unknown option " + a);
+        } else if (script) {
+            Refuse("one SCRIPT only, not also " + a);
         } else {
             script = argv[i];
         }
@@ -76,8 +85,7 @@ int main(int argc, char** argv) {
     if (script) {
         std::ifstream in(script);
         if (!in) {
-            std::fprintf(stderr, "citybricks-sim: cannot read %s\n", script);
-            return 2;
+            Refuse(std::string("cannot read ") + script);
         }
         return sim.Run(in, std::cout);
     }
