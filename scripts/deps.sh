@@ -5,7 +5,7 @@ set -euo pipefail
 want=${1:-host}
 host_pkgs=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev
            libsqlite3-dev libboost-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
-           fonts-noto-cjk fonts-dejavu-core xvfb xauth)
+           fonts-noto-cjk fonts-dejavu-core xvfb xauth xdotool)
 web_pkgs=(emscripten chromium nodejs npm python3-fonttools python3-brotli)
 pkgs=("${host_pkgs[@]}")
 case "$want" in
