@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,45 @@ TEST(LevelValue, ALevelOutsideTheBuildingsIsTakenAsTheNearestEnd) {
         {INT_MIN, 2}, {-1, 2}, {0, 2}, {1, 2}, {7, 128}, {14, 16384}, {15, 16384}, {31, 16384}, {INT_MAX, 16384},
     };
     for (const Case& c : cases) EXPECT_EQ(CDefine::ReturnLevelValue(c.level), c.value) << c.level;
+}
+
+// A city table whose sprite prefix would reach outside the sprite folder:
+// refused with a warning, the city's sprites then named without it.
+TEST(CityTable, ASpritePrefixThatLeavesTheSpriteFolderIsRefused) {
+    struct Case {
+        const char* prefix;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"theme_01_", false}, {"../theme_01_", true}, {"/tmp/theme_01_", true}, {"sub/theme_01_", true},
+    };
+    char pattern[] = "/tmp/cb_tables_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        std::filesystem::copy(CB_TEST_TABLE_DIR, dir, std::filesystem::copy_options::overwrite_existing |
+                                                          std::filesystem::copy_options::recursive);
+        std::ifstream in(dir / "City_Data.csv");
+        std::string table((std::istreambuf_iterator<char>(in)), {});
+        const size_t at = table.find(",theme_01_,");
+        ASSERT_NE(at, std::string::npos);
+        table.replace(at + 1, 9, c.prefix);
+        std::ofstream(dir / "City_Data.csv", std::ios::trunc) << table;
+
+        Sim::Options o = Game::MakeOptions(1, "");
+        o.tableDir = dir.string();
+        Sim sim(o);
+        sim.Boot();
+        ASSERT_NE(sim.app(), nullptr);
+        Context& ctx = sim.app()->ctx();
+        EXPECT_EQ(StageDataManager::ReturnSpriteImage(ctx, 0, 2), c.refused ? "2" : "theme_01_2");
+        int warned = 0;
+        for (const std::string& w : ctx.log.Warnings()) warned += w.find(c.prefix) != std::string::npos;
+        EXPECT_EQ(warned, c.refused ? 1 : 0);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

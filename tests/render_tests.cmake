@@ -77,3 +77,11 @@ if(TARGET citybricks)
         set_tests_properties(citybricks_shot PROPERTIES TIMEOUT 150)
     endif()
 endif()
+
+# Sprites refused by their header's size or by a name that leaves the folder.
+if(TARGET cb_cairo AND NOT CB_CHECK)
+    add_executable(asset_bounds_test ${CMAKE_CURRENT_LIST_DIR}/asset_bounds_test.cpp)
+    target_include_directories(asset_bounds_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+    target_link_libraries(asset_bounds_test PRIVATE cb_cairo cb_engine GTest::gtest_main)
+    gtest_discover_tests(asset_bounds_test)
+endif()

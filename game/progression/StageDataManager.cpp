@@ -1,5 +1,7 @@
 #include "game/progression/StageDataManager.h"
 
+#include "engine/Resources.h"
+
 #include <algorithm>
 
 #include "engine/Context.h"
@@ -33,6 +35,12 @@ void StageDataManager::InitStageData(Context& ctx) {
     d.s_progressBuildingKey.clear();
     if (ctx.resources()) d.stageDataSetList = CSVReader::Read(*ctx.resources(), CDefine::CITY_DATA_SET);
     if (d.stageDataSetList.empty()) ctx.log.Warn("the city table is missing or empty");
+    for (int i = 0; i < static_cast<int>(d.stageDataSetList.size()); ++i) {
+        const std::string prefix = Cell(ctx, i, CDefine::STAGE_PREFIX);
+        if (!IsPlainAssetName(prefix))
+            ctx.log.Warn("city table row " + std::to_string(i) + ": sprite prefix \"" + prefix +
+                         "\" leaves the sprite folder; refused");
+    }
     // The game only ever stores numbers of rows in the table; anything else
     // (an edited store, a shortened table) plays the first city, which is
     // always open, and is stored so.
@@ -83,7 +91,12 @@ std::string StageDataManager::ReturnStageCityName(Context& ctx, int i) { return 
 std::string StageDataManager::ReturnStageCountryName(Context& ctx, int i) {
     return Cell(ctx, i, CDefine::STAGE_COUNTRY_NAME);
 }
-std::string StageDataManager::ReturnPrefix(Context& ctx, int i) { return Cell(ctx, i, CDefine::STAGE_PREFIX); }
+std::string StageDataManager::ReturnPrefix(Context& ctx, int i) {
+    // Sprites are looked up in the sprite folder: a prefix that would reach
+    // outside it ("../", an absolute path) is refused (warned at load).
+    std::string prefix = Cell(ctx, i, CDefine::STAGE_PREFIX);
+    return IsPlainAssetName(prefix) ? prefix : std::string();
+}
 
 int StageDataManager::ReturnStageCityCode(Context& ctx) {
     CsvValue v;

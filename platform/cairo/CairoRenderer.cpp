@@ -1,5 +1,7 @@
 #include "platform/cairo/CairoRenderer.h"
 
+#include "engine/Resources.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -343,8 +345,16 @@ struct CairoRenderer::Impl {
 
     // The picture as kept at full size: A8 for white sprites, RGB24 for
     // opaque ones (the same bytes, so no copy), else ARGB32. Null when the
-    // file cannot be read, with the reason in `status`.
+    // file cannot be read, with the reason in `status` (CAIRO_STATUS_INVALID_SIZE:
+    // larger than kMaxSpriteSide on a side).
     SurfacePtr ReadSprite(const std::string& path, bool& white, cairo_status_t& status) {
+        white = false;
+        // A picture too large to be worth decoding is refused from its header.
+        if (const std::optional<PictureSize> size = ReadPngSize(path);
+            size && (size->width > kMaxSpriteSide || size->height > kMaxSpriteSide)) {
+            status = CAIRO_STATUS_INVALID_SIZE;
+            return nullptr;
+        }
         SurfacePtr read(cairo_image_surface_create_from_png(path.c_str()));
         status = cairo_surface_status(read.get());
         white = false;
@@ -391,12 +401,22 @@ struct CairoRenderer::Impl {
         if (it != sprites.end()) return &it->second;
         Sprite& s = sprites[name];
         const std::string path = SpritePath(name);
+        // Only pictures inside the sprite folder, and only of a size worth
+        // decoding (the header tells before a byte of the picture is read).
+        if (!IsPlainAssetName(name)) {
+            s.missing = true;
+            log->Warn("sprite \"" + name + "\" refused: the name leaves the sprite folder");
+            return &s;
+        }
         cairo_status_t status = CAIRO_STATUS_SUCCESS;
         SurfacePtr full = ReadSprite(path, s.white, status);
         if (!full) {
             s.missing = true;
             if (status == CAIRO_STATUS_FILE_NOT_FOUND) {
                 log->Warn("sprite \"" + name + "\" not found: " + path);
+            } else if (status == CAIRO_STATUS_INVALID_SIZE) {
+                log->Warn("sprite \"" + name + "\" refused: larger than " + std::to_string(kMaxSpriteSide) +
+                          " pixels on a side: " + path);
             } else {
                 log->Warn("sprite \"" + name + "\" cannot be read (" + cairo_status_to_string(status) + "): " + path);
             }
