@@ -82,13 +82,13 @@ GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
     for (int k = 0; k < 3; ++k) {
         const Switch& s = switches[k];
         float x = -110.0f + 110.0f * static_cast<float>(k);
-        GameObject* b = ButtonAt(ctx, group, s.button, 0, {x, 110}, {84, 84}, kAccentColor);
+        GameObject* b = ButtonAt(ctx, group, s.button, 0, {x, 92}, {84, 84}, kAccentColor);
         Picture(ctx, b, "Icon", s.icon, {0, 0}, {56, 56});
-        Label(ctx, group, s.text, s.code, {x, 50}, {106, 30}, 15, kBodyColor, true);
+        Label(ctx, group, s.text, s.code, {x, 34}, {106, 30}, 15, kBodyColor, true);
     }
-    ButtonAt(ctx, group, "How To Play Button", TextCode::SETTINGS_HOW_TO_PLAY, {0, -10}, {300, 52},
+    ButtonAt(ctx, group, "How To Play Button", TextCode::SETTINGS_HOW_TO_PLAY, {0, -28}, {300, 52},
              kAccentColor, 20);
-    ButtonAt(ctx, group, "Achievement Button", TextCode::SETTINGS_ACHIEVEMENTS, {0, -72}, {300, 52},
+    ButtonAt(ctx, group, "Achievement Button", TextCode::SETTINGS_ACHIEVEMENTS, {0, -88}, {300, 52},
              kAccentColor, 20);
     Confirm(ctx, p, TextCode::CLOSE);
     return p;
