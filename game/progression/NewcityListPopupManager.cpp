@@ -32,7 +32,10 @@ void NewcityListPopupManager::Awake() {
             b->RemoveAllListeners();
             Context* cp = &c;
             b->AddListener([cp, i] {
-                if (MenuController* m = Menu(*cp)) m->SelectCityOnTheList(i);
+                if (MenuController* m = Menu(*cp)) {
+                    m->PlayTouchSound();
+                    m->SelectCityOnTheList(i);
+                }
             });
         }
     }
