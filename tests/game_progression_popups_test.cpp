@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "game/shell/ReadModel.h"
 
 namespace cb::test {
 namespace {
@@ -25,49 +26,36 @@ constexpr int kCities = 8;
 std::string StatusKey(int city) { return std::string(kKeys[city]) + "_" + kPrefixes[city]; }
 std::string UnlockKey(int city) { return std::string(kKeys[city]) + CDefine::NEW_CITY_NEWMARK_UNLOCK_KEY; }
 
+// Everything below reads the game as the player is shown it, through the
+// read model the driver and the browser read it through.
+ReadModel Read(Game& g) { return ReadModel(g.ctx()); }
+
 // An object by path "Name/Child/...": each later name among the descendants
 // of the one before (active objects first).
-GameObject* Find(Game& g, const std::string& path) {
-    std::stringstream in(path);
-    std::string part;
-    GameObject* o = nullptr;
-    while (std::getline(in, part, '/')) {
-        if (!o) o = g.ctx().FindByName(part, false) ? g.ctx().FindByName(part, false) : g.ctx().FindByName(part, true);
-        else o = o->FindChild(part);
-        if (!o) return nullptr;
-    }
-    return o;
-}
+GameObject* Find(Game& g, const std::string& path) { return Read(g).Find(path, false); }
 
-// A press and a release on an object, as a finger does it.
+// A press and a release on a shown object, as a finger does it.
 void Click(Game& g, const std::string& path) {
-    GameObject* o = Find(g, path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->activeInHierarchy()) << path << " is not shown";
-    const Vec2 s = g.ctx().ObjectScreenPosition(o);
+    GameObject* o = Read(g).Find(path, true);
+    ASSERT_NE(o, nullptr) << path << " is not shown";
+    const Vec2 s = Read(g).ScreenPosition(o);
     g.Press(s);
     g.Release(s);
 }
 
 std::string TextAt(Game& g, const std::string& path) {
     GameObject* o = Find(g, path);
-    Text* t = o ? o->GetComponent<Text>() : nullptr;
-    return t ? t->text : "<none: " + path + ">";
+    auto t = o ? Read(g).TextOf(o) : std::nullopt;
+    return t ? *t : "<none: " + path + ">";
 }
 
-// "on" when the button can be pressed now.
+// Whether the button can be pressed now.
 bool Pressable(Game& g, const std::string& path) {
     GameObject* o = Find(g, path);
-    Button* b = o ? o->GetComponent<Button>() : nullptr;
-    return b && b->interactable && o->activeInHierarchy();
+    return o && Read(g).ButtonOn(o);
 }
 
-std::vector<std::string> OpenPopups(Game& g) {
-    std::vector<std::string> out;
-    for (auto& h : g.manager().menuController->popupObjList)
-        if (h) out.push_back(h->name);
-    return out;
-}
+std::vector<std::string> OpenPopups(Game& g) { return Read(g).OpenPopups(); }
 using Names = std::vector<std::string>;
 
 // Runs frames until a popup is open (or `seconds` pass); its name, or "".
@@ -474,6 +462,88 @@ TEST(Journey, APlayerTravelsFromSeoulToNewCityAndEveryCitysOwnThingsFollow) {
         EXPECT_EQ(g.StoredString(std::string(kKeys[city + 1]) + CDefine::CURRENT_SCORE_KEY, "0"), "0");
     }
     for (int i = 0; i < kCities; ++i) EXPECT_EQ(g.StoredString(StatusKey(i)), "_complete") << kKeys[i];
+}
+
+
+// ------------------------------------------------------------------ as a script sees it
+
+// The driver program's own script: keys laid in with "pref set", the app
+// opened, a drop, the popups answered by path, and the prints that show it.
+TEST(DriverScript, NewYorksTargetReachedAndTheTravelToDodgeCityAsThePrintsShowIt) {
+    const char* const script[] = {
+        "pref set STAGE_LAUNCH_COUNTER_KEY string 5",
+        "pref set CURRENT_STAGE_KEY string 3",
+        "pref set GAME_PLAYING_STATUS int 1",
+        "pref set MKV26 string 1024",
+        "pref set PVK0 string 1024",
+        "pref set PVK1 string 2",
+        "pref set PVK2 string 4",
+        "pref set PVK3 string 2",
+        "pref set PVK4 string 4",
+        "pref set LAST_TOUCHPOS_KEY int 1",
+        "pref set NEWYORK_BUILDING_KEY int 10",
+        "pref set NEWYORK_PROGRESS_KEY int 10",
+        "pref set NEWYORK_NEW_BUILDING_UNLOCK_KEY int 10",
+        "pref set NEWYORK8 int 2",
+        "pref set NEWYORK9 int 2",
+        "pref set NEWYORK10 int 2",
+        "pref set NEWYORK_theme_04_ string _inprogress",
+        "pref set DODGECITY_theme_05_ string _locked",
+        "boot",
+        "print text ProgressText",
+        "print value ProgressBar",
+        "print alpha CityNewMark1",
+        "drop 1",
+        "settle",
+        "tick 0.5",
+        "print popups",
+        "print text New_Building/Description Text",
+        "click New_Building/Confirm Button",
+        "tick 0.5",
+        "print popups",
+        "print text ProgressText",
+        "print alpha CityNewMark1",
+        "print text Achieve_Target/Description Text",
+        "click Achieve_Target/Next Button",
+        "print popups",
+        "click Go_To_New_City/Yes Button",
+        "tick 0.5",
+        "print popups",
+        "print text CityTitle",
+        "print music",
+        "pref get DODGECITY_theme_05_",
+        "pref get NEWYORK_theme_04_",
+        "pref get CURRENT_STAGE_KEY",
+    };
+    std::string text;
+    for (const char* line : script) text += std::string(line) + "\n";
+    Sim sim(Game::MakeOptions(1, {}));
+    std::istringstream in(text);
+    std::ostringstream out;
+    ASSERT_EQ(sim.Run(in, out), 0) << out.str();
+    std::vector<std::string> printed;
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);)
+        if (l.rfind("settled", 0) != 0) printed.push_back(l);
+    const std::vector<std::string> expected = {
+        "text ProgressText|10/11",
+        "value ProgressBar|0.909",
+        "alpha CityNewMark1|0.00",
+        "popups New_Building",
+        "text New_Building/Description Text|You built a new Lv.11(2048) building!",
+        "popups Achieve_Target",
+        "text ProgressText|11/11",
+        "alpha CityNewMark1|1.00",
+        "text Achieve_Target/Description Text|Congratulations! You can now travel to Dodge City.\\nShall we go?",
+        "popups Achieve_Target Go_To_New_City",
+        "popups City_Target",
+        "text CityTitle|Dodge City, USA",
+        "music music_dodgecity playing unmuted",
+        "pref DODGECITY_theme_05_ string _inprogress",
+        "pref NEWYORK_theme_04_ string _complete",
+        "pref CURRENT_STAGE_KEY string 4",
+    };
+    EXPECT_EQ(printed, expected);
 }
 
 }  // namespace
