@@ -129,6 +129,8 @@ bool ReadModel::InGameStarted() const {
     return ctx_.ActiveScene() == kInGameScene && ctx_.Get<SceneFlags>().inGameStarted;
 }
 
+bool ReadModel::QuitRequested() const { return ctx_.quitRequested(); }
+
 GameObject* ReadModel::Find(const std::string& path, bool activeOnly) const {
     const std::vector<std::string> names = SplitPath(path);
     for (const std::string& n : names)

@@ -49,6 +49,8 @@ public:
     std::string Scene() const;
     std::string Language() const;  // the language texts are shown in
     bool InGameStarted() const;
+    // The player has left the game (its last frame is saved).
+    bool QuitRequested() const;
 
     // --- objects by path: "NAME" or "NAME/NAME/...", each later name
     // searched among the descendants of the one before, first in scene order.

@@ -227,7 +227,7 @@ void Sim::Frame() {
     clock_.Frame();
     CollectEvents();
     CollectLog();
-    if (app_->ctx().quitRequested()) {
+    if (ReadModel(app_->ctx()).QuitRequested()) {
         // The app has quit (its writes reached the store with the frame): no
         // app runs until the next boot.
         app_.reset();

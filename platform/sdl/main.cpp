@@ -26,6 +26,7 @@
 #include "engine/Resources.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/InputPath.h"
+#include "game/shell/ReadModel.h"
 #include "platform/cairo/CairoRenderer.h"
 #include "platform/sdl/DesktopOptions.h"
 #include "platform/sdl/DesktopServices.h"
@@ -538,7 +539,7 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
             app.Frame(dt);
             ++frames;
             // The player left from the game's own exit question: its writes are in.
-            if (app.ctx().quitRequested()) break;
+            if (ReadModel(app.ctx()).QuitRequested()) break;
 
             if (shotMode && !shotArmed) {
                 if (app.InGameStarted()) shotArmed = true;

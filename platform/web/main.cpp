@@ -13,6 +13,7 @@
 #include "game/shell/CLanguageControl.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/InputPath.h"
+#include "game/shell/ReadModel.h"
 #include "game/shell/LanguageCode.h"
 #include "game/shell/TextCodes.h"
 #include "platform/web/FrameEncoder.h"
@@ -138,7 +139,7 @@ EMSCRIPTEN_KEEPALIVE const float* cb_frame(double dt) {
     }
     Context& ctx = g_app->game->ctx();
     g_app->game->Frame(dt);
-    if (ctx.quitRequested()) {
+    if (ReadModel(ctx).QuitRequested()) {
         // The frame's writes are in the store: say so, in the game's language.
         g_app->covered = true;
         g_app->coverText = CLanguageControl::GetText(ctx, TextCode::SAVED_COVER);
