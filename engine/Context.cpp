@@ -316,6 +316,7 @@ void Context::EndOfFrame() {
             if (!r->dontDestroyOnLoad) dying.push_back(r.get());
         for (GameObject* o : dying) DestroyNow(o);
         activeScene_ = name;
+        surround = {};
         auto it = scenes_.find(name);
         if (it != scenes_.end()) {
             BeginBuild();
@@ -422,9 +423,39 @@ bool Context::IsPointerOverUI(Vec2 screen) const { return UIElementAt(screen) !=
 
 // ---------------------------------------------------------------- drawing
 
+void Context::BuildSurround(DrawList& out) const {
+    out.surround.clear();
+    const float W = DrawList::kDesignWidth, H = DrawList::kDesignHeight;
+    const float k = std::min(screenW_ / W, screenH_ / H);
+    if (!(k > 0)) return;
+    // The window in design pixels; bars thinner than half a pixel are none.
+    const float ox = (screenW_ - W * k) / 2 / k, oy = (screenH_ - H * k) / 2 / k;
+    if (ox * k < 0.5f && oy * k < 0.5f) return;
+    // Each piece reaches 2 px under the design screen, which is drawn over it,
+    // so no seam shows between them.
+    constexpr float kOverlap = 2;
+    if (surround.fill.a > 0) {
+        out.surround.push_back(DrawItem::Rect(W / 2, H / 2, W + 2 * ox, H + 2 * oy, surround.fill));
+        return;
+    }
+    if (oy * k >= 0.5f) {
+        const float h = oy + kOverlap;
+        if (!surround.top.empty()) out.surround.push_back(DrawItem::Sprite(surround.top, W / 2, -oy + h / 2, W + 2 * ox, h));
+        if (!surround.bottom.empty())
+            out.surround.push_back(DrawItem::Sprite(surround.bottom, W / 2, H + oy - h / 2, W + 2 * ox, h));
+    }
+    if (ox * k >= 0.5f && !surround.sides.empty()) {
+        for (float x = -W / 2; x + W / 2 > -ox; x -= W)
+            out.surround.push_back(DrawItem::Sprite(surround.sides, x, H / 2, W + 2 * kOverlap, H));
+        for (float x = W * 1.5f; x - W / 2 < W + ox; x += W)
+            out.surround.push_back(DrawItem::Sprite(surround.sides, x, H / 2, W + 2 * kOverlap, H));
+    }
+}
+
 void Context::BuildDrawList(DrawList& out) const {
     out.items.clear();
     out.clear = clearColor;
+    BuildSurround(out);
     const float ppu = camera.PixelsPerUnit();
     struct Entry {
         int layer, order;

@@ -139,6 +139,16 @@ public:
     // --- drawing
     void BuildDrawList(DrawList& out) const;
     Color clearColor{0.1f, 0.1f, 0.12f, 1};
+    // How a scene fills the window around the design screen: a picture the
+    // size of the design screen repeated to the left and right, and pictures
+    // stretched over the bars above and below; or, with `fill` not
+    // transparent, one plain colour all round. Reset when a scene loads.
+    struct Surround {
+        std::string sides, top, bottom;
+        Color fill{0, 0, 0, 0};
+    };
+    Surround surround;
+    void BuildSurround(DrawList& out) const;
 
     // --- parts
     Scheduler scheduler;

@@ -75,6 +75,10 @@ struct DrawList {
     static constexpr float kDesignHeight = 1920;
     Color clear{0, 0, 0, 1};
     std::vector<DrawItem> items;
+    // What fills the window around the design screen when its shape is not
+    // 9:16 (in design pixels, so partly below 0 or past the design size). Drawn
+    // first and not clipped to the design screen; empty: plain dark bars.
+    std::vector<DrawItem> surround;
 };
 
 class Renderer {

@@ -12,3 +12,14 @@ if(TARGET cb_cairo AND TARGET artgen_palette)
   add_dependencies(scene_render_tests artgen_sprites)
   gtest_discover_tests(scene_render_tests)
 endif()
+
+# The window around the game on screens of other shapes.
+if(TARGET cb_cairo)
+  add_executable(letterbox_render_tests ${CMAKE_CURRENT_LIST_DIR}/letterbox_render_test.cpp)
+  target_link_libraries(letterbox_render_tests PRIVATE cb_sim cb_cairo GTest::gtest_main)
+  target_compile_definitions(letterbox_render_tests PRIVATE
+    CB_TABLE_DIR="${CMAKE_SOURCE_DIR}/assets/tables"
+    CB_SPRITE_DIR="${CMAKE_BINARY_DIR}/assets/sprites")
+  add_dependencies(letterbox_render_tests artgen_sprites)
+  gtest_discover_tests(letterbox_render_tests)
+endif()

@@ -390,6 +390,8 @@ void BuildInGameScene(Context& ctx) {
     const int city = stage.i_currentStageDataNumber;
     const std::string prefix = StageDataManager::ReturnPrefix(ctx, city);
     ctx.clearColor = StageDataManager::ReturnBackgroundColor(ctx);
+    // Windows of another shape than the phone's show more of the city around it.
+    ctx.surround = {prefix + "bg_side", prefix + "bg_top", prefix + "bg_bottom", {0, 0, 0, 0}};
 
     // ---- world: background, board, anchors, pads
     GameObject* cityBackground =

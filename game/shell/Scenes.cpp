@@ -30,6 +30,7 @@ void BuildLogo(Context& ctx, int title, int subtitle, Color bg, Color fg, const 
     GameObject* canvas = ctx.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     UIImage(ctx, canvas, "Background", "", {0, 0}, {1080, 1920}, bg, true);
+    ctx.surround.fill = bg;
     // Room for a title of two lines above the subtitle.
     LanguageCode::Attach(UIText(ctx, canvas, "Title", "", {0, 110}, {960, 300}, 100, fg), title);
     LanguageCode::Attach(UIText(ctx, canvas, "Subtitle", "", {0, -110}, {960, 100}, 44, {fg.r, fg.g, fg.b, 0.7f}, false),

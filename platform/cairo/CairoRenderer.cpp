@@ -269,6 +269,7 @@ struct CairoRenderer::Impl {
     std::vector<DrawItem> shown;
     std::vector<Box> shownBoxes;
     Color shownClear{};
+    std::vector<DrawItem> shownSurround;
     bool shownValid = false;
     bool partial = true;
     std::vector<Box> dirty;
@@ -1057,6 +1058,13 @@ struct CairoRenderer::Impl {
 
     std::vector<Planned> plan;  // this frame's, item by item
 
+    bool SameSurround(const std::vector<DrawItem>& s) const {
+        if (s.size() != shownSurround.size()) return false;
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (!SameItem(s[i], shownSurround[i])) return false;
+        return true;
+    }
+
     void DrawAt(const DrawItem& it, const Planned& p, const Letterbox& lb) {
         switch (it.kind) {
             case DrawItem::Kind::Sprite: DrawSprite(it, lb); break;
@@ -1278,7 +1286,7 @@ void CairoRenderer::Draw(const DrawList& list) {
     }
     const bool withLayer = m.partial && drawable && m.UseLayer(list, common, lb, design);
 
-    bool full = !m.partial || !m.shownValid || !(m.shownClear == list.clear);
+    bool full = !m.partial || !m.shownValid || !(m.shownClear == list.clear) || !m.SameSurround(list.surround);
     m.dirty.clear();
     if (!full && drawable) {
         m.FindChanges(items, design);
@@ -1294,6 +1302,13 @@ void CairoRenderer::Draw(const DrawList& list) {
             cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             cairo_set_source_rgb(cr, kBarColor.r, kBarColor.g, kBarColor.b);
             cairo_paint(cr);
+            // The scene's own surroundings over the bars; the design screen is painted over them.
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            if (lb.scale > 0)
+                for (const DrawItem& it : list.surround) {
+                    if (it.kind == DrawItem::Kind::Sprite) m.DrawSprite(it, lb);
+                    else if (it.kind == DrawItem::Kind::Rect) m.DrawRect(it, lb);
+                }
         }
         cairo_restore(cr);
         if (drawable) m.PaintRegion(list, {design}, withLayer, lb);
@@ -1308,6 +1323,7 @@ void CairoRenderer::Draw(const DrawList& list) {
     m.shownBoxes.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) m.shownBoxes[i] = m.plan[i].box;
     m.shownClear = list.clear;
+    m.shownSurround = list.surround;
     m.shownValid = true;
     m.Sweep();
 }

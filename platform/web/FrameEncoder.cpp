@@ -19,8 +19,14 @@ void FrameEncoder::Encode(const DrawList& list) {
     }
     data_.clear();
     Put(list.clear);
-    data_.push_back(static_cast<float>(list.items.size()));
-    for (const DrawItem& d : list.items) {
+    // What fills the window around the design screen, then the screen itself.
+    PutItems(list.surround);
+    PutItems(list.items);
+}
+
+void FrameEncoder::PutItems(const std::vector<DrawItem>& items) {
+    data_.push_back(static_cast<float>(items.size()));
+    for (const DrawItem& d : items) {
         switch (d.kind) {
             case DrawItem::Kind::Sprite:
                 data_.push_back(0);

@@ -3,7 +3,8 @@
 // of the module's memory. Strings (sprite names, texts, fonts) go to the page
 // once each and are referred to by number afterwards.
 //
-// Layout: clear r g b a, item count, then per item its kind and fields:
+// Layout: clear r g b a; the count of the items around the design screen
+// and those items; the item count and the items. Per item its kind and fields:
 //   0 sprite: name r g b a x y w h rotation fill
 //   1 rect:   r g b a x y w h rotation fill radius
 //   2 text:   text font r g b a x y w h size flags outline(r g b a) rotation
@@ -33,6 +34,7 @@ public:
 
 private:
     int Intern(const std::string& s);
+    void PutItems(const std::vector<DrawItem>& items);
     void Put(const Color& c) {
         data_.push_back(c.r);
         data_.push_back(c.g);

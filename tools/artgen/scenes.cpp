@@ -195,12 +195,14 @@ void Haze(cairo_t* cr, double y0, double y1, Color c, double alpha) {
     FillVertical(cr, y0, y1, WithAlpha(c, 0), WithAlpha(c, alpha));
 }
 
-void PaintBackground(cairo_t* cr, int city) {
+// The city's background; `side` is the stretch of town beside it, shown on
+// windows wider than the phone: other streets, no sun or moon, no landmark.
+void PaintBackground(cairo_t* cr, int city, bool side = false) {
     const CityStyle& s = City(city);
     cairo_rectangle(cr, 0, 0, kBgW, kBgH);
     FillVertical(cr, 0, 1450, s.skyTop, s.skyBottom);
 
-    Rng rng(0xC17Eu + unsigned(city) * 7919u);
+    Rng rng(0xC17Eu + unsigned(city) * 7919u + (side ? 0x51DEu : 0u));
     if (s.night) {
         for (int i = 0; i < 110; ++i) {
             double x = rng.Range(0, kBgW), y = rng.Range(0, 1100), r = rng.Range(1.2, 3.4);
@@ -209,7 +211,10 @@ void PaintBackground(cairo_t* cr, int city) {
             cairo_fill(cr);
         }
     }
-    SunOrMoon(cr, s, rng.Range(700, 860), s.night ? rng.Range(300, 420) : rng.Range(520, 640), s.night ? 64 : 92);
+    // Drawn in the order the main picture has always drawn them, so it stays as it was.
+    const double sunY = s.night ? rng.Range(300, 420) : rng.Range(520, 640);
+    const double sunX = rng.Range(700, 860);
+    if (!side) SunOrMoon(cr, s, sunX, sunY, s.night ? 64 : 92);
     const Color cloud = WithAlpha(kWhite, 0.45);
     for (int i = 0; i < (s.night ? 0 : 5); ++i) {
         double y = 160 + i * 190 + rng.Range(-40, 40);
@@ -222,22 +227,23 @@ void PaintBackground(cairo_t* cr, int city) {
     const SkylineMix mix = SkylineFor(city);
     std::vector<int> tall(mix.ordinary.end() - std::min<long>(3, long(mix.ordinary.size())), mix.ordinary.end());
     if (dense) tall = {9, 12, 13, 9};  // slim towers of every height
+    const unsigned streets = side ? 0x9000u : 0u;
     std::vector<Placed> far =
-        Row(0x5EED0u + unsigned(city), dense ? 2.8 : 2.2, tall, dense ? 52 : 95, dense ? 0.3 : 0.1);
+        Row(0x5EED0u + unsigned(city) + streets, dense ? 2.8 : 2.2, tall, dense ? 52 : 95, dense ? 0.3 : 0.1);
     // Monuments spread over the far layer, away from the landmark at x = 300.
     for (size_t i = 0, slot = 0; i < far.size() && slot < mix.monuments.size(); ++i) {
         if (std::abs(far[i].x - 300) < 160 || (i % 3) != 1) continue;
         far[i].level = mix.monuments[slot++];
     }
-    far.insert(far.begin() + long(far.size() / 3), Placed{14, 300, 3.7});
+    if (!side) far.insert(far.begin() + long(far.size() / 3), Placed{14, 300, 3.7});
     SkylineLayer(cr, city, far, 1520, s.farSkyline);
     Haze(cr, 1240, 1560, s.skyBottom, 0.5);
 
     const Color mid = Mix(s.farSkyline, s.nearSkyline, 0.5);
-    LitLayer(cr, city, Row(0x3141u + unsigned(city) * 17u, dense ? 2.9 : 2.5, mix.ordinary, dense ? 70 : 90), 1700, mid, s.windowLight,
+    LitLayer(cr, city, Row(0x3141u + unsigned(city) * 17u + streets, dense ? 2.9 : 2.5, mix.ordinary, dense ? 70 : 90), 1700, mid, s.windowLight,
              s.night ? 0.55 : 0.22, s.night ? 160 : 70, rng);
     Haze(cr, 1520, 1720, s.skyBottom, 0.3);
-    LitLayer(cr, city, Row(0xBA5Eu + unsigned(city) * 31u, 2.7, mix.ordinary, dense ? 62 : 82), 1860, s.nearSkyline, s.windowLight,
+    LitLayer(cr, city, Row(0xBA5Eu + unsigned(city) * 31u + streets, 2.7, mix.ordinary, dense ? 62 : 82), 1860, s.nearSkyline, s.windowLight,
              s.night ? 0.8 : 0.3, s.night ? 240 : 110, rng);
 
     cairo_rectangle(cr, 0, 1860, kBgW, kBgH - 1860);
@@ -254,6 +260,20 @@ void AddSceneJobs(std::vector<SpriteJob>& jobs) {
     for (int city = 0; city < kCityCount; ++city) {
         jobs.push_back({ThemePrefix(city) + "bg", kBgW, kBgH,
                         [city](cairo_t* cr, const Fonts&) { PaintBackground(cr, city); }, 0});
+        jobs.push_back({ThemePrefix(city) + "bg_side", kBgW, kBgH,
+                        [city](cairo_t* cr, const Fonts&) { PaintBackground(cr, city, true); }, 0});
+        // What continues the picture above and below on screens taller than
+        // it: the sky's top colour and the ground's.
+        jobs.push_back({ThemePrefix(city) + "bg_top", 16, 16,
+                        [city](cairo_t* cr, const Fonts&) {
+                            SetColor(cr, City(city).skyTop);
+                            cairo_paint(cr);
+                        }, 0});
+        jobs.push_back({ThemePrefix(city) + "bg_bottom", 16, 16,
+                        [city](cairo_t* cr, const Fonts&) {
+                            SetColor(cr, Shade(City(city).nearSkyline, -0.25));
+                            cairo_paint(cr);
+                        }, 0});
         jobs.push_back({ThemePrefix(city) + "board", kBoardW, kBoardH,
                         [city](cairo_t* cr, const Fonts&) { PaintBoard(cr, City(city)); }, 0});
     }

@@ -148,24 +148,35 @@
     g.globalAlpha = 1;
     g.fillStyle = '#000';
     g.fillRect(0, 0, canvas.width, canvas.height);
+    lastFont = '';
+    // First what the scene shows around the design screen, unclipped.
+    var p = drawItems(f, 4, len);
+    if (p < 0) return;
     g.setTransform(layout.k, 0, 0, layout.k, layout.ox, layout.oy);
     g.save();
     g.beginPath();
     g.rect(0, 0, DESIGN_W, DESIGN_H);
     g.clip();
+    g.globalAlpha = 1;
     g.fillStyle = css(f[0], f[1], f[2], f[3]);
     g.fillRect(0, 0, DESIGN_W, DESIGN_H);
-    var count = f[4], p = 5;
-    lastFont = '';
-    for (var n = 0; n < count && p < len; n++) {
+    drawItems(f, p, len);
+    g.restore();
+  }
+  // A count and that many items from f[p]; where the next part starts, or -1
+  // on a layout this page does not know (it stops rather than draw garbage).
+  function drawItems(f, p, len) {
+    var count = f[p++];
+    for (var n = 0; n < count; n++) {
+      if (p >= len) return -1;
       var kind = f[p];
       if (kind === 0) { drawSprite(f, p); p += 12; }
       else if (kind === 1) { drawRect(f, p); p += 12; }
       else if (kind === 2) { drawText(f, p); p += 18; }
       else if (kind === 3) { p = drawTrail(f, p); }
-      else break;  // a layout this page does not know: stop rather than draw garbage
+      else return -1;
     }
-    g.restore();
+    return p;
   }
   // Puts the origin at design point (x, y), turned `rot` degrees clockwise.
   // Items set every state they use, so nothing leaks from one to the next.
@@ -205,6 +216,35 @@
       g.fillRect(-w / 2, -h / 2, w * fill, h);
     }
   }
+  // The lines of a text in a box `w` wide, broken at spaces (or between
+  // characters, for words wider than the box and for scripts without
+  // spaces), as the desktop's text layout breaks them. Kept per text, font
+  // and width, so a still screen measures nothing.
+  var wrapCache = new Map();
+  function wrapped(text, font, w) {
+    var key = font + '|' + w + '|' + text;
+    var hit = wrapCache.get(key);
+    if (hit) return hit;
+    var out = [];
+    text.split('\n').forEach(function (para) {
+      if (!(w > 0) || g.measureText(para).width <= w) { out.push(para); return; }
+      var line = '';
+      var tokens = para.match(/\S+\s*|\s+/g) || [para];
+      tokens.forEach(function (tok) {
+        if (g.measureText(line + tok.trimEnd()).width <= w) { line += tok; return; }
+        if (line) { out.push(line.trimEnd()); line = ''; }
+        // A token wider than the box on its own: break between characters.
+        Array.from(tok).forEach(function (ch) {
+          if (line && g.measureText(line + ch).width > w) { out.push(line.trimEnd()); line = ''; }
+          line += ch;
+        });
+      });
+      if (line.trim()) out.push(line.trimEnd());
+    });
+    if (wrapCache.size > 2048) wrapCache.clear();
+    wrapCache.set(key, out);
+    return out;
+  }
   // kind text font r g b a x y w h size flags or og ob oa rotation
   function drawText(f, p) {
     var text = strings[f[p + 1]];
@@ -221,7 +261,7 @@
     g.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
     g.textBaseline = 'middle';
     var tx = align === 0 ? -w / 2 : align === 2 ? w / 2 : 0;
-    var lines = text.indexOf('\n') >= 0 ? text.split('\n') : [text];
+    var lines = wrapped(text, font, w);
     var lineH = size * 1.2, ty = -lineH * (lines.length - 1) / 2;
     var oa = f[p + 16];
     if (oa > 0) {
@@ -606,17 +646,24 @@
     });
   }
 
+  // The design screen's items of a frame (what lies around it is skipped).
   function unpack(ptr, len) {
-    var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + len), out = [], p = 5;
+    var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + len);
     var rgba = function (i) { return [f[i], f[i + 1], f[i + 2], f[i + 3]]; };
-    for (var n = 0; n < f[4] && p < len; n++) {
-      var k = f[p];
-      if (k === 0) { out.push({ kind: 'sprite', sprite: strings[f[p + 1]], color: rgba(p + 2), x: f[p + 6], y: f[p + 7], w: f[p + 8], h: f[p + 9], rotation: f[p + 10], fill: f[p + 11] }); p += 12; }
-      else if (k === 1) { out.push({ kind: 'rect', color: rgba(p + 1), x: f[p + 5], y: f[p + 6], w: f[p + 7], h: f[p + 8], rotation: f[p + 9], fill: f[p + 10], radius: f[p + 11] }); p += 12; }
-      else if (k === 2) { out.push({ kind: 'text', text: strings[f[p + 1]], font: f[p + 2] >= 0 ? strings[f[p + 2]] : '', color: rgba(p + 3), x: f[p + 7], y: f[p + 8], w: f[p + 9], h: f[p + 10], size: f[p + 11], bold: !!(f[p + 12] & 1), align: (f[p + 12] >> 1) & 3, outline: rgba(p + 13), rotation: f[p + 17] }); p += 18; }
-      else if (k === 3) { var m = f[p + 6] | 0; out.push({ kind: 'trail', sprite: strings[f[p + 1]], color: rgba(p + 2), points: m }); p += 7 + 3 * m; }
-      else break;
-    }
+    var section = function (p, out) {
+      var count = f[p++];
+      for (var n = 0; n < count && p < len; n++) {
+        var k = f[p];
+        if (k === 0) { out.push({ kind: 'sprite', sprite: strings[f[p + 1]], color: rgba(p + 2), x: f[p + 6], y: f[p + 7], w: f[p + 8], h: f[p + 9], rotation: f[p + 10], fill: f[p + 11] }); p += 12; }
+        else if (k === 1) { out.push({ kind: 'rect', color: rgba(p + 1), x: f[p + 5], y: f[p + 6], w: f[p + 7], h: f[p + 8], rotation: f[p + 9], fill: f[p + 10], radius: f[p + 11] }); p += 12; }
+        else if (k === 2) { out.push({ kind: 'text', text: strings[f[p + 1]], font: f[p + 2] >= 0 ? strings[f[p + 2]] : '', color: rgba(p + 3), x: f[p + 7], y: f[p + 8], w: f[p + 9], h: f[p + 10], size: f[p + 11], bold: !!(f[p + 12] & 1), align: (f[p + 12] >> 1) & 3, outline: rgba(p + 13), rotation: f[p + 17] }); p += 18; }
+        else if (k === 3) { var m = f[p + 6] | 0; out.push({ kind: 'trail', sprite: strings[f[p + 1]], color: rgba(p + 2), points: m }); p += 7 + 3 * m; }
+        else return len;
+      }
+      return p;
+    };
+    var out = [];
+    section(section(4, []), out);
     return out;
   }
 

@@ -195,7 +195,10 @@ async function comparePictures(page, a, b) {
   }, { a: a.toString('base64'), b: b.toString('base64') });
 }
 
-async function barsAreBlack(page, png) {
+// Above and below the 9:16 picture (as the game's own screen mapping puts
+// it) the window shows the city's sky and ground: each bar one even colour,
+// not black, and the picture's edge rows are drawn.
+async function barsAreFilled(page, png) {
   return page.evaluate(async ({ b64, designW, designH }) => {
     const bmp = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
     const c = new OffscreenCanvas(bmp.width, bmp.height);
@@ -205,12 +208,19 @@ async function barsAreBlack(page, png) {
     const k = Math.min(W / designW, H / designH), oy = (H - designH * k) / 2;
     const row = (y) => x.getImageData(0, y, W, 1).data;
     const dark = (d) => { for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 6) return false; return true; };
+    const even = (rows) => {
+      const first = rows[0];
+      return rows.every((d) => { for (let i = 0; i < d.length; i += 4) if (Math.abs(d[i] - first[0]) + Math.abs(d[i + 1] - first[1]) + Math.abs(d[i + 2] - first[2]) > 6) return false; return true; });
+    };
     const top = Math.floor(oy) - 1, bottom = Math.ceil(H - oy);
-    let barsDark = true;
-    for (let y = 0; y <= top; y++) barsDark = barsDark && dark(row(y));
-    for (let y = bottom; y < H; y++) barsDark = barsDark && dark(row(y));
+    const topRows = [], bottomRows = [];
+    for (let y = 0; y <= top; y++) topRows.push(row(y));
+    for (let y = bottom; y < H; y++) bottomRows.push(row(y));
+    const barsFilled = topRows.length > 0 && bottomRows.length > 0 && !dark(topRows[0]) && !dark(bottomRows[0]) &&
+      even(topRows) && even(bottomRows);
     const edgesLit = !dark(row(Math.ceil(oy) + 1)) && !dark(row(Math.floor(H - oy) - 2));
-    return { ok: oy >= 4 && barsDark && edgesLit, W, H, oy, barsDark, edgesLit };
+    return { ok: oy >= 4 && barsFilled && edgesLit, W, H, oy, barsFilled, edgesLit,
+      topColour: Array.from(topRows[0] ? topRows[0].slice(0, 3) : []), bottomColour: Array.from(bottomRows[0] ? bottomRows[0].slice(0, 3) : []) };
   }, { b64: png.toString('base64'), designW: 1080, designH: 1920 });
 }
 
@@ -365,10 +375,10 @@ async function main() {
       check('the held frame is the in-game scene', (await page.evaluate(() => cityBricks.scene())) === 'InGameScene');
       const shot = await page.screenshot({ scale: 'device' });
       fs.writeFileSync(path.join(outDir, 'ingame.png'), shot);
-      // The bars: above and below the 9:16 picture, as the game's own screen
-      // mapping puts it, everything is black; the picture's edge rows are not.
-      const bars = await barsAreBlack(page, shot);
-      check('the picture is letterboxed where the game maps the screen', bars.ok, JSON.stringify(bars));
+      // The bars above and below the 9:16 picture show the city's sky and ground.
+      const bars = await barsAreFilled(page, shot);
+      check('the picture is letterboxed where the game maps the screen, the bars filled by the city',
+            bars.ok, JSON.stringify(bars));
       if (updateReference) {
         fs.mkdirSync(path.dirname(referencePath), { recursive: true });
         fs.writeFileSync(referencePath, shot);
