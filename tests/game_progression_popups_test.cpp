@@ -230,6 +230,7 @@ struct SentenceCase {
     const char* newCity;      // Tokyo opened
     const char* listTitle;    // Seoul's buildings
     const char* cityRow;      // the city list's first row
+    const char* travel;       // the question before going to Tokyo
 };
 
 class Sentences : public ::testing::TestWithParam<SentenceCase> {};
@@ -271,6 +272,8 @@ TEST_P(Sentences, ComposedInTheLanguagesOwnWordOrder) {
         ASSERT_EQ(WaitForPopup(g), CDefine::NEW_CITY_UNLOCK_POPUP);
         EXPECT_EQ(TextAt(g, "Achieve_Target/Title Text"), tc.targetTitle);
         EXPECT_EQ(TextAt(g, "Achieve_Target/Description Text"), tc.newCity);
+        Click(g, "Achieve_Target/Next Button");
+        EXPECT_EQ(TextAt(g, "Go_To_New_City/Description Text"), tc.travel);
     }
 }
 
@@ -279,13 +282,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SentenceCase{"English", "You built a new Lv.9(512) building!", "City goal:\nBuild a Lv.11 (2048) building!",
                      "Goal reached: Lv.10 (1024).", "Congratulations! You can now travel to Tokyo.\nShall we go?",
-                     "SEOUL BUILDINGS", "Seoul, Korea"},
+                     "SEOUL BUILDINGS", "Seoul, Korea", "Travel to Tokyo?"},
         SentenceCase{"Korean", "Lv.9(512) 건물을 새로 지었어요!", "도시 목표:\nLv.11 (2048) 건물을 지어 보세요!",
                      "Lv.10(1024) 달성!", "새 도시 '도쿄'에 갈 수 있어요!\n지금 떠나 볼까요?", "서울 건물 목록",
-                     "서울, 대한민국"},
+                     "서울, 대한민국", "도쿄로 이동할까요?"},
         SentenceCase{"Japanese", "Lv.9(512)の建物を新しく建てました！", "街の目標：\nLv.11 (2048)の建物を建てましょう！",
                      "Lv.10(1024)達成！", "新しい街'東京'に行けるようになりました！\nさっそく出発しますか？",
-                     "ソウルの建物", "ソウル, 韓国"}),
+                     "ソウルの建物", "ソウル, 韓国", "東京へ移動しますか？"}),
     [](const auto& info) { return std::string(info.param.lang); });
 
 // ------------------------------------------------------------------ the building list
@@ -370,6 +373,7 @@ TEST(CityList, EveryStatusHasItsIconAndStyleTheCurrentCityCannotBePicked) {
     // A locked city picked: it opens at once; "no" keeps the player in Paris.
     Click(g, "City_List/Cities/5");
     EXPECT_EQ(OpenPopups(g), Names{CDefine::GO_TO_NEW_CITY_POPUP});
+    EXPECT_EQ(TextAt(g, "Go_To_New_City/Description Text"), "Travel to Cairo?");
     EXPECT_EQ(g.ctx().prefs().GetString(StatusKey(5)), "_inprogress");
     EXPECT_EQ(g.ctx().prefs().GetInt("ACHIEVEMENT_CITY_UNLOCKED_KEY5"), 1);
     EXPECT_EQ(Count(g, "service achieve CB_CITY_5 100"), 1u);

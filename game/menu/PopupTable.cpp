@@ -11,7 +11,9 @@
 #include "game/progression/NewBuildingPopupListManager.h"
 #include "game/progression/NewBuildingPopupManager.h"
 #include "game/progression/NewcityUnlockPopupManager.h"
+#include "game/progression/ProgressionTexts.h"
 #include "game/progression/StageDataManager.h"
+#include "game/shell/LanguageCode.h"
 #include "game/services/CAnalyticsManager.h"
 
 namespace cb {
@@ -67,6 +69,18 @@ void NewCityOpened(MenuController& m) {
     if (auto* b = PopupBehaviour<NewcityUnlockPopupManager>(m, CDefine::NEW_CITY_UNLOCK_POPUP)) b->ShowNewCity();
 }
 
+void GoToNewCityOpened(MenuController& m) {
+    // The question names the city it travels to.
+    Context& c = m.ctx();
+    if (m.i_selectedStageNo < 0 || m.i_selectedStageNo >= StageDataManager::StageCount(c)) return;
+    if (GameObject* p = m.FindPopup(CDefine::GO_TO_NEW_CITY_POPUP))
+        if (GameObject* d = p->FindChild(CDefine::DESCRIPTION_TEXT))
+            if (auto* t = d->GetComponent<Text>()) {
+                t->text = ProgressionTexts::TravelQuestion(c, m.i_selectedStageNo);
+                LanguageCode::ApplyFont(c, t);
+            }
+}
+
 void CityTargetOpened(MenuController& m) {
     if (auto* b = PopupBehaviour<CityTargetBuildingPopupManager>(m, CDefine::CITY_TARGET_POPUP)) b->CityTargetSetup();
 }
@@ -91,6 +105,7 @@ const PopupEntry kPopups[] = {
     {.name = CDefine::NEW_CITY_LIST_POPUP, .build = BuildCityListPopup},
     {.name = CDefine::GO_TO_NEW_CITY_POPUP,
      .build = BuildGoToNewCityPopup,
+     .afterOpen = GoToNewCityOpened,
      .yes = [](MenuController& m) { m.GoToStageWith(); }},
     {.name = CDefine::CITY_TARGET_POPUP,
      .build = BuildCityTargetPopup,

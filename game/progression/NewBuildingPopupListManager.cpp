@@ -38,7 +38,7 @@ void NewBuildingPopupListManager::LoadRows() {
         if (!row) continue;
         row->name = std::to_string(i);
         if (GameObject* label = row->child(1))
-            if (auto* t = label->GetComponent<Text>()) t->text = ProgressionTexts::BuildingRow(i + 1);
+            if (auto* t = label->GetComponent<Text>()) t->text = ProgressionTexts::BuildingRow(c, i + 1);
         SetRowImage(row, i);
     }
 }

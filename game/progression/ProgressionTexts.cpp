@@ -39,8 +39,15 @@ std::string ProgressionTexts::BuildingListTitle(Context& ctx, int stage) {
     return city + T(ctx, TextCode::BUILDING_LIST_SUFFIX);
 }
 
-std::string ProgressionTexts::BuildingRow(int level) {
-    return "Lv " + std::to_string(level) + " (" + Brick(level) + ")";
+std::string ProgressionTexts::BuildingRow(Context& ctx, int level) {
+    return CLanguageControl::Fill(T(ctx, TextCode::BUILDING_ROW),
+                                  {{"level", std::to_string(level)}, {"value", Brick(level)}});
+}
+
+std::string ProgressionTexts::TravelQuestion(Context& ctx, int stage) {
+    return CLanguageControl::Fill(
+        T(ctx, TextCode::GO_TO_CITY_NAMED),
+        {{"city", CLanguageControl::GetTextCode(ctx, StageDataManager::ReturnStageCityName(ctx, stage))}});
 }
 
 std::string ProgressionTexts::TargetReachedTitle(Context& ctx, int level) {

@@ -16,7 +16,9 @@ public:
     // "Building_List": the city's name and the list's title.
     static std::string BuildingListTitle(Context& ctx, int stage);
     // A row of the building list: "Lv L (V)".
-    static std::string BuildingRow(int level);
+    static std::string BuildingRow(Context& ctx, int level);
+    // "Go_To_New_City": the question naming the city chosen.
+    static std::string TravelQuestion(Context& ctx, int stage);
     // "Achieve_Target": the target reached, and what it opens.
     static std::string TargetReachedTitle(Context& ctx, int level);
     static std::string NewCityDescription(Context& ctx, int nextStage);
