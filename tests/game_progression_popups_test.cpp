@@ -455,8 +455,12 @@ TEST(Journey, APlayerTravelsFromSeoulToNewCityAndEveryCitysOwnThingsFollow) {
         EXPECT_EQ(g.StoredString(StatusKey(city + 1)), "_inprogress");
         EXPECT_EQ(Count(g, "service achieve CB_CITY_" + std::to_string(city + 1) + " 100"), 1u);
         Click(g, "Achieve_Target/Next Button");
+        const size_t reported = Count(g, "service score CB_BOARD_" + std::to_string(city) + " " + std::to_string((city + 1) * 100000));
         Click(g, "Go_To_New_City/Yes Button");
         g.Frames(2);
+        EXPECT_EQ(Count(g, "service score CB_BOARD_" + std::to_string(city) + " " + std::to_string((city + 1) * 100000)),
+                  reported + 1)
+            << "the city's best went to its leaderboard";
         // A new game in the next city, which shows its target first.
         ASSERT_EQ(WaitForPopup(g), CDefine::CITY_TARGET_POPUP);
         Click(g, "City_Target/Confirm Button");

@@ -14,6 +14,7 @@
 #include "game/merge/CObjectPoolingManager.h"
 #include "game/play/InGameManager.h"
 #include "game/play/ScoreManager.h"
+#include "game/play/UIManager.h"
 #include "game/services/CAnalyticsManager.h"
 #include "game/shell/MusicController.h"
 #include "game/shell/LanguageCode.h"
@@ -255,7 +256,9 @@ void MenuController::GoToStageWith() {
     Context& c = ctx();
     // 1. No city chosen, or none past the last one: nothing happens.
     if (i_selectedStageNo < 0 || i_selectedStageNo >= StageDataManager::StageCount(c)) return;
-    // 2.
+    // 2. The city's best goes to its leaderboard before the city changes.
+    if (GameObject* o = c.FindWithTag(CDefine::TAG_UI_MANAGER))
+        if (auto* ui = o->GetComponent<UIManager>()) ui->SaveLastScoreToLeaderBoard();
     if (ScoreManager* sm = ScoreManager::Find(c)) sm->InitializeText();
     ScoreManager::ResetCurrentScore(c);
     // 3, 4.
