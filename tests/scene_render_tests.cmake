@@ -23,3 +23,14 @@ if(TARGET cb_cairo)
   add_dependencies(letterbox_render_tests artgen_sprites)
   gtest_discover_tests(letterbox_render_tests)
 endif()
+
+# The play screen on phone sizes: pads, item bar, best score, badges, building values.
+if(TARGET cb_cairo)
+  add_executable(play_screen_look_tests ${CMAKE_CURRENT_LIST_DIR}/play_screen_look_test.cpp)
+  target_link_libraries(play_screen_look_tests PRIVATE cb_sim cb_cairo GTest::gtest_main)
+  target_compile_definitions(play_screen_look_tests PRIVATE
+    CB_TABLE_DIR="${CMAKE_SOURCE_DIR}/assets/tables"
+    CB_SPRITE_DIR="${CMAKE_BINARY_DIR}/assets/sprites")
+  add_dependencies(play_screen_look_tests artgen_sprites)
+  gtest_discover_tests(play_screen_look_tests)
+endif()

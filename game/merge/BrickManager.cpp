@@ -36,12 +36,21 @@ void BrickManager::Awake() {
     e_myMovingStatus = e_BrickMoveStatus::CanMove;
 }
 
+void BrickManager::ShowLevelBadge(int value) {
+    // A numbered block shows its value already; a building's level is what
+    // a city's target names ("a Lv.10 building"), so only buildings wear it.
+    const bool building = value >= kFirstBuildingValue;
+    if (brickLevelBackGround) brickLevelBackGround->enabled = building;
+    if (brickLevelTmp) brickLevelTmp->enabled = building;
+}
+
 void BrickManager::ShowValue(int value) {
     Context& c = ctx();
     int level = CDefine::ReturnBrickLevelInt(value);
     if (brickText) brickText->text = std::to_string(value);
     i_brickValue = level;
     if (brickLevelTmp) brickLevelTmp->text = std::to_string(level);
+    ShowLevelBadge(value);
     if (brickSpriteImage) {
         brickSpriteImage->sprite = StageDataManager::ReturnSpriteImage(c, value);
         brickSpriteImage->color = CDefine::ReturnAlphaColor(1);
@@ -355,6 +364,7 @@ void BrickManager::ValueChangeStep(const MergeRecord& rec) {
         std::string text = ReturnIntToString(rec.i_mergeResultValue);
         if (sb->brickText) sb->brickText->text = text;
         if (sb->brickLevelTmp) sb->brickLevelTmp->text = std::to_string(rec.i_mergeResultLevelValue);
+        sb->ShowLevelBadge(rec.i_mergeResultValue);
         if (sb->brickSpriteImage) sb->brickSpriteImage->sprite = StageDataManager::ReturnSpriteImage(c, rec.i_mergeResultValue);
     }
     // 5. and 6.
@@ -633,6 +643,7 @@ void BrickManager::UpgradeBrickWithIndex() {
     // 3.
     if (brickText) brickText->text = ReturnIntToString(value);
     if (brickLevelTmp) brickLevelTmp->text = std::to_string(CDefine::ReturnBrickLevelInt(value));
+    ShowLevelBadge(value);
     if (brickSpriteImage) brickSpriteImage->sprite = StageDataManager::ReturnSpriteImage(c, value);
     // The spent item and the upgraded cell reach the store in the same
     // frame, so a game closed at any moment keeps both or neither.

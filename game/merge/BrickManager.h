@@ -40,6 +40,9 @@ public:
 
     // Shows a value: its text, its level and the city's sprite for it.
     void ShowValue(int value);
+    // The level badge, shown on building bricks only.
+    void ShowLevelBadge(int value);
+    static constexpr int kFirstBuildingValue = 128;
     // Sorting orders of picture, badge and level text: base, base+1, base+2.
     void SetSortingOrders(int base);
 

@@ -437,7 +437,7 @@ void BuildInGameScene(Context& ctx) {
     for (int c = 0; c < 5; ++c) {
         GameObject* column = Sprite(ctx, pads, "Column" + std::to_string(c), "pad_column", {ColumnX(c), 0},
                                     {0.98f, 6.0f}, SortingLayer::Board, 1, CDefine::ReturnAlphaColor(0.4f));
-        Sprite(ctx, column, "PadFace", "pad", {0, -3.55f}, {0.95f, 0.6f}, SortingLayer::Board, 2);
+        Sprite(ctx, column, "PadFace", "pad_face", {0, -3.55f}, {0.95f, 0.6f}, SortingLayer::Board, 2);
         GameObject* pad = Sprite(ctx, column, std::to_string(c), "pad", {0, -3.55f}, {0.95f, 0.6f},
                                  SortingLayer::Board, 3, CDefine::ReturnAlphaColor(0));
         pad->tag = CDefine::TAG_TOUCH_PAD;
@@ -477,7 +477,8 @@ void BuildInGameScene(Context& ctx) {
                          TextCode::HUD_SCORE);
     Text* current = UIText(ctx, canvas, "CurrentScore", "", {40, 850}, {420, 80}, 64, {1, 1, 1, 1});
     UIImage(ctx, canvas, "BestIcon", "icon_trophy", {340, 905}, {44, 44}, {1, 0.85f, 0.35f, 1});
-    Text* best = UIText(ctx, canvas, "BestScore", "", {390, 850}, {300, 60}, 40, {1, 0.9f, 0.55f, 1}, true, 1);
+    // The best score stands centred under its trophy.
+    Text* best = UIText(ctx, canvas, "BestScore", "", {340, 850}, {300, 60}, 40, {1, 0.9f, 0.55f, 1}, true, 1);
     score->txt_CurrentScore = Handle<Text>(current);
     score->txt_BestScore = Handle<Text>(best);
     // A banner along the top edge while progress is not being saved.
@@ -501,7 +502,8 @@ void BuildInGameScene(Context& ctx) {
     bar->AddComponent<Slider>();
     UIImage(ctx, bar, "ProgressBack", "progress_bar_bg", {0, 0}, {720, 40});
     UIImage(ctx, bar, CDefine::PROGRESS_FILL_OBJ, "progress_bar_fill", {0, 0}, {720, 40})->fillAmount = 0;
-    UIText(ctx, bar, CDefine::PROGRESS_TEXT_OBJ, "", {0, 0}, {720, 40}, 26, {1, 1, 1, 0.95f});
+    // White with a dark rim: readable over the green fill and the dark track alike.
+    UIText(ctx, bar, CDefine::PROGRESS_TEXT_OBJ, "", {0, 0}, {720, 40}, 28, {1, 1, 1, 1})->outline = {0.07f, 0.1f, 0.2f, 1};
     Image* listButton =
         UIImage(ctx, map, CDefine::BUILDING_LIST_BUTTON_OBJ,
                 prefix + std::to_string(CDefine::ReturnLevelValue(StageDataManager::ReturnTargetLevel(ctx))), {430, 0}, {92, 92}, {1, 1, 1, 1}, true);
@@ -547,12 +549,13 @@ void BuildInGameScene(Context& ctx) {
     game->previewParticle = Handle<ParticleSystem>(hps);
 
     // The item bar.
-    UIImage(ctx, canvas, "ItemBar", "item_bar", {0, -860}, {1080, 200});
+    // Opaque, and low enough to leave the pads above it in full sight.
+    UIImage(ctx, canvas, "ItemBar", "item_bar", {0, -875}, {1080, 170});
     const char* icons[] = {"icon_undo", "icon_remove", "icon_upgrade", "icon_skip"};
     const char* names[] = {"UndoButton", "RemoveButton", "UpgradeButton", "SkipButton"};
     for (int k = 0; k < 4; ++k) {
         float x = -330.0f + 220.0f * static_cast<float>(k);
-        GameObject* b = UI(ctx, canvas, names[k], {x, -860}, {150, 150});
+        GameObject* b = UI(ctx, canvas, names[k], {x, -872}, {150, 150});
         auto* bi = b->AddComponent<Image>();
         bi->sprite = "button_round";
         bi->raycastTarget = true;
@@ -571,7 +574,7 @@ void BuildInGameScene(Context& ctx) {
     } corners[] = {{"SettingsButton", "icon_settings", -478, CDefine::SETTINGS_POPUP},
                    {"RetryButton", "icon_retry", 478, CDefine::RETRY_POPUP}};
     for (const auto& k : corners) {
-        GameObject* b = UI(ctx, canvas, k.name, {k.x, -860}, {100, 100});
+        GameObject* b = UI(ctx, canvas, k.name, {k.x, -872}, {100, 100});
         auto* img = b->AddComponent<Image>();
         img->sprite = "button_round";
         img->raycastTarget = true;

@@ -2,8 +2,8 @@
 //
 // Layout of the 192x192 sprite: a 4 px transparent margin, the rounded tile
 // (face on top, a 10 px darker lip at the bottom). Building bricks stand the
-// building on a ground line at y = 146 and print the value on a small label
-// below it.
+// building on a ground line at y = 124 and print the value on a large label
+// over its foot, legible when a brick is 60 px on the smallest phone.
 
 #include <algorithm>
 #include <string>
@@ -21,7 +21,9 @@ constexpr double kMargin = 4;
 constexpr double kRadius = 30;
 constexpr double kLip = 10;
 constexpr double kSize = kBrickSpriteSize;
-constexpr double kGroundY = 146;
+constexpr double kGroundY = 124;
+// The building's size on its tile, leaving the lower part to the value.
+constexpr double kBuildingScale = 0.8;
 
 void PaintTile(cairo_t* cr, Color face) {
     const double x = kMargin, w = kSize - 2 * kMargin;
@@ -63,14 +65,14 @@ void PaintNumber(cairo_t* cr, const Fonts& fonts, int value, Color face, Pt shif
 
 void PaintBuildingBrick(cairo_t* cr, const Fonts& fonts, int city, int level, int value, Color face, Pt shift) {
     // A flat lighter disc behind the building.
-    cairo_arc(cr, 96, 92, 72, 0, 2 * kPi);
+    cairo_arc(cr, 96, 80, 64, 0, 2 * kPi);
     SetColor(cr, Shade(face, 0.16));
     cairo_fill(cr);
 
     // Ground shadow.
     cairo_save(cr);
     cairo_translate(cr, 96, kGroundY + 1 + shift.y);
-    cairo_scale(cr, 76, 5);
+    cairo_scale(cr, 64, 4);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
     cairo_restore(cr);
     SetColor(cr, Shade(face, -0.22));
@@ -78,7 +80,7 @@ void PaintBuildingBrick(cairo_t* cr, const Fonts& fonts, int city, int level, in
 
     const CityStyle& style = City(city);
     // The small early buildings are drawn a little larger so they fill the tile.
-    const double scale = level <= 9 ? 1.0 + 0.06 * (10 - level) : 1.0;
+    const double scale = kBuildingScale * (level <= 9 ? 1.0 + 0.06 * (10 - level) : 1.0);
     const double rim = 2.2 / scale;
     cairo_save(cr);
     cairo_translate(cr, 96 + shift.x, kGroundY + shift.y);
@@ -91,10 +93,10 @@ void PaintBuildingBrick(cairo_t* cr, const Fonts& fonts, int city, int level, in
 
     // Value label.
     const std::string text = std::to_string(value);
-    const double px = 25, labelH = 24, labelY = 151;
-    double w = fonts.InkWidth(text, px) + 22;
+    const double px = 44, labelH = 50, labelY = 128;
+    const double w = std::min(kSize - 2 * kMargin - 8, fonts.InkWidth(text, px) + 26);
     RoundRectPath(cr, 96 - w / 2, labelY, w, labelH, labelH / 2);
-    SetColor(cr, WithAlpha(Shade(style.outline, -0.2), 0.88));
+    SetColor(cr, Shade(style.outline, -0.2));
     cairo_fill(cr);
     cairo_new_path(cr);
     fonts.TextPath(cr, text, px, 96, labelY + labelH / 2);

@@ -88,6 +88,21 @@ void Pad(cairo_t* cr) {
     Stroke(cr, WithAlpha(kWhite, 0.55), 12);
 }
 
+// The pad as it rests: an opaque key in the board's tones, the skyline
+// behind it hidden. The lit pad ("pad") is laid over it when touched.
+void PadFace(cairo_t* cr) {
+    RoundRectPath(cr, 8, 8, 176, 204, 44);
+    Fill(cr, Hex(0x2C3358));
+    RoundRectPath(cr, 8, 8, 176, 192, 44);
+    Fill(cr, Hex(0x4A5385));
+    RoundRectPath(cr, 11, 11, 170, 186, 41);
+    Stroke(cr, Hex(0x7780B4), 5);
+    cairo_move_to(cr, 72, 92);
+    cairo_line_to(cr, 96, 114);
+    cairo_line_to(cr, 120, 92);
+    Stroke(cr, Hex(0xC9CEEA), 12);
+}
+
 void PadColumn(cairo_t* cr) {
     RoundRectPath(cr, 2, 2, 188, 1196, 28);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 1200);
@@ -542,15 +557,16 @@ void PanelTop(cairo_t* cr) {
     Stroke(cr, WithAlpha(kWhite, 0.2), 3);
 }
 
+// Opaque: the skyline behind it never shows through.
 void ItemBar(cairo_t* cr) {
-    cairo_move_to(cr, 0, 200);
+    cairo_move_to(cr, 0, 170);
     cairo_line_to(cr, 0, 50);
     cairo_arc(cr, 50, 50, 50, kPi, 1.5 * kPi);
     cairo_line_to(cr, 1030, 0);
     cairo_arc(cr, 1030, 50, 50, 1.5 * kPi, 2 * kPi);
-    cairo_line_to(cr, 1080, 200);
+    cairo_line_to(cr, 1080, 170);
     cairo_close_path(cr);
-    Fill(cr, WithAlpha(Hex(0x0C0F24), 0.6));
+    FillVertical(cr, 0, 170, Hex(0x252B4E), Hex(0x161A33));
     cairo_move_to(cr, 50, 3);
     cairo_line_to(cr, 1030, 3);
     Stroke(cr, WithAlpha(kWhite, 0.22), 3);
@@ -840,6 +856,7 @@ void AddUiJobs(std::vector<SpriteJob>& jobs) {
     };
     const Entry entries[] = {
         {"pad", 192, 220, Pad},
+        {"pad_face", 192, 220, PadFace},
         {"pad_column", 192, 1200, PadColumn},
         {"arrow", 64, 64, Arrow},
         {"preview_slot", 140, 140, PreviewSlot},
@@ -880,7 +897,7 @@ void AddUiJobs(std::vector<SpriteJob>& jobs) {
         {"icon_status_playing", 96, 96, StatusPlaying},
         {"building_unknown", 192, 192, BuildingUnknown},
         {"panel_top", 1080, 260, PanelTop},
-        {"item_bar", 1080, 200, ItemBar},
+        {"item_bar", 1080, 170, ItemBar},
     };
     for (const Entry& e : entries) {
         auto paint = e.paint;
