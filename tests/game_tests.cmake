@@ -13,6 +13,7 @@ if(TARGET cb_sim)
         ${CMAKE_CURRENT_LIST_DIR}/game_store_fault_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_items_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_bounds_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/game_result_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_pool_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_popup_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_progress_test.cpp

@@ -82,6 +82,10 @@ void UIManager::GameIsOvered() {
     Context& c = ctx();
     if (gameOverShown) return;
     gameOverShown = true;
+    // The ended game's score stays in memory for the result; the store holds
+    // 0 at once, so a new game never starts from it, even if the app closes
+    // before the result has counted it.
+    ScoreManager::ResetCurrentScore(c);
     // 1.
     if (GameObject* z = c.FindWithTag(CDefine::TAG_ZEPPELIN))
         if (auto* zm = z->GetComponent<ZeppelinManager>()) zm->InitialZeppelinPos();

@@ -249,9 +249,9 @@ void Sim::Boot() {
     p.screenHeight = opt_.screenH;
     p.systemLanguage = opt_.lang;
     p.seed = opt_.seed;
-    // The driver's build has a rating page and a page of the maker's games,
-    // so what offers them shows.
-    p.reviewLink = kRatingLink;
+    // The driver's build has a rating page (unless a test says otherwise) and
+    // a page of the maker's games, so what offers them shows.
+    p.reviewLink = opt_.reviewLink;
     p.downloadLink = kDownloadLink;
     app_ = std::make_unique<GameApp>(p);
     LocalGameService::Attach(app_->ctx(), &service_);

@@ -58,6 +58,8 @@ public:
         LocalDateTime now{2026, 1, 1, 12, 0, 0};
         std::string tableDir;         // the game's tables
         std::string spriteDir;        // the drawn sprites, for shot
+        // The rating page the build sends players to; empty: none, and no prompt.
+        std::string reviewLink = "https://citybricks.example/rate";
     };
     // The links the driver's build is configured with.
     static constexpr const char* kRatingLink = "https://citybricks.example/rate";
