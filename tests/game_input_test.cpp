@@ -212,7 +212,8 @@ TEST(Feedback, VibrationFollowsTheSwitchAndTheBackKeyAsksToLeave) {
         // A pad touched, then a slide to another pad (a tick each), then a merge (a light tap).
         {0, {"vibrate 7", "vibrate 7", "vibrate 3"}},
         {1, {}},
-        {std::nullopt, {}},  // vibration is off until switched on
+        {2, {}},  // any value but 0 is off
+        {std::nullopt, {"vibrate 7", "vibrate 7", "vibrate 3"}},  // a fresh install vibrates
     };
     for (const Case& c : cases) {
         Game g;

@@ -167,7 +167,7 @@ TEST(PopupOpening, UnknownOpenAndWaitingPopupsAreAskedForInVain) {
     m.ShowPopup("Retry");
     EXPECT_EQ(Open(g), Names{"Retry"});
     g.Frames(1);
-    EXPECT_EQ(EventsSince(g, mark), (std::vector<std::string>{"sound item_touch"}));
+    EXPECT_EQ(EventsSince(g, mark), (std::vector<std::string>{"sound item_touch", "vibrate 7"}));
     m.HideMyPopup("Retry");
 
     // A delayed popup asked for twice (and again while it waits) opens once;

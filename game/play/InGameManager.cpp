@@ -424,7 +424,7 @@ void InGameManager::TurnOnOffBrickTouchPannel(bool on) {
 
 void InGameManager::VibrateExecution(long time) {
     Context& c = ctx();
-    if (c.prefs().GetInt(CDefine::VIBRATION_STATUS_KEY, 1) != 0) return;
+    if (c.prefs().GetInt(CDefine::VIBRATION_STATUS_KEY, 0) != 0) return;
     switch (time) {
         case 3: c.Haptic(3, HapticKind::LightImpact); break;
         case 7: c.Haptic(7, HapticKind::Selection); break;

@@ -1,13 +1,13 @@
 #include "game/shell/AudioPlayer.h"
 
 #include "engine/Context.h"
-#include "game/play/CDefine.h"
+#include "game/shell/MusicController.h"
 
 namespace cb {
 
 void AudioPlayer::PlayInstance(const std::string& clip, float volume) {
     Context& c = ctx();
-    if (c.prefs().GetInt(CDefine::SOUND_STATUS_KEY, 0) == 1) return;
+    if (MusicController::Switches(c).isSoundMute) return;
     c.PlaySound(clip, volume);
 }
 

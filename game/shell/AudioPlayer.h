@@ -5,7 +5,7 @@
 
 namespace cb {
 
-// Plays one-shot sounds unless sound is switched off ("SoundStatus" 1 = off).
+// Plays one-shot sounds unless sound is switched off.
 class AudioPlayer : public Behaviour {
 public:
     void PlayInstance(const std::string& clip, float volume);

@@ -412,6 +412,24 @@ void IconVibration(cairo_t* cr) {
     }
 }
 
+// A switch's "off" picture: its icon faded, struck through by a slash.
+void Switched(cairo_t* cr, void (*icon)(cairo_t*)) {
+    cairo_push_group(cr);
+    icon(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.45);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 16, 16);
+    cairo_line_to(cr, 80, 80);
+    Stroke(cr, kInk, 14);
+    cairo_move_to(cr, 16, 16);
+    cairo_line_to(cr, 80, 80);
+    Stroke(cr, kRed, 8);
+}
+void IconSoundOff(cairo_t* cr) { Switched(cr, IconSound); }
+void IconMusicOff(cairo_t* cr) { Switched(cr, IconMusic); }
+void IconVibrationOff(cairo_t* cr) { Switched(cr, IconVibration); }
+
 void IconClose(cairo_t* cr) {
     cairo_move_to(cr, 24, 24);
     cairo_line_to(cr, 72, 72);
@@ -879,6 +897,9 @@ void AddUiJobs(std::vector<SpriteJob>& jobs) {
         {"icon_sound", 96, 96, IconSound},
         {"icon_music", 96, 96, IconMusic},
         {"icon_vibration", 96, 96, IconVibration},
+        {"icon_sound_off", 96, 96, IconSoundOff},
+        {"icon_music_off", 96, 96, IconMusicOff},
+        {"icon_vibration_off", 96, 96, IconVibrationOff},
         {"icon_close", 96, 96, IconClose},
         {"icon_map", 96, 96, IconMap},
         {"popup_panel", 900, 1100, PopupPanel},

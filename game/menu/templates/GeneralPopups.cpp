@@ -4,6 +4,8 @@
 #include "game/menu/templates/PopupTemplates.h"
 #include "game/shell/TextCodes.h"
 #include "game/play/CDefine.h"
+#include "game/shell/HowToPlayPopupManager.h"
+#include "game/shell/SettingPopupManager.h"
 
 namespace cb {
 
@@ -43,6 +45,7 @@ GameObject* BuildHowToPlayPopup(Context& ctx, GameObject* parent) {
                 -60, 100);
     GameObject* confirm = RowButton(ctx, p, CDefine::CONFIRM_BUTTON, 0, 0, 1, kYesColor);
     Label(ctx, confirm, "Confirm Text", TextCode::NEXT, {0, 2}, {300, 52}, kButtonTextSize, {1, 1, 1, 1}, true);
+    p->AddComponent<HowToPlayPopupManager>();
     return p;
 }
 
@@ -91,6 +94,7 @@ GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
     ButtonAt(ctx, group, "Achievement Button", TextCode::SETTINGS_ACHIEVEMENTS, {0, -88}, {300, 52},
              kAccentColor, 20);
     Confirm(ctx, p, TextCode::CLOSE);
+    p->AddComponent<SettingPopupManager>();
     return p;
 }
 

@@ -1,0 +1,108 @@
+#include "game/shell/SettingPopupManager.h"
+
+#include "engine/Context.h"
+#include "game/menu/MenuController.h"
+#include "game/play/CDefine.h"
+#include "game/play/InGameManager.h"
+#include "game/shell/AudioPlayer.h"
+#include "game/shell/TextCodes.h"
+#include "game/shell/ToggleMusicImage.h"
+#include "game/shell/ToggleSoundImage.h"
+#include "game/shell/ToggleVibrationImage.h"
+
+namespace cb {
+
+namespace {
+
+// Puts a switch's behaviour on its button: the button's icon shows the
+// state, the label under it says it.
+template <class T>
+Handle<T> Switch(GameObject* popup, const char* button, const char* label, const char* sprite, int on, int off) {
+    GameObject* b = popup->FindChild(button);
+    if (!b) return {};
+    auto* t = b->AddComponent<T>();
+    t->OnSprite = sprite;
+    t->OffSprite = std::string(sprite) + "_off";
+    t->onCode = on;
+    t->offCode = off;
+    if (GameObject* icon = b->FindChild("Icon")) t->image = Handle<Image>(icon->GetComponent<Image>());
+    if (GameObject* text = popup->FindChild(label)) t->text = Handle<Text>(text->GetComponent<Text>());
+    t->Show();
+    return Handle<T>(t);
+}
+
+}  // namespace
+
+void SettingPopupManager::Awake() {
+    GameObject* self = gameObject();
+    const std::string clone = CDefine::CLONE;
+    if (auto at = self->name.find(clone); at != std::string::npos) self->name.erase(at, clone.size());
+    Menu();
+    soundToggle = Switch<ToggleSoundImage>(self, "Sound Button", "Sound Text", "icon_sound", TextCode::SOUND_ON,
+                                           TextCode::SOUND_OFF);
+    musicToggle = Switch<ToggleMusicImage>(self, "Music Button", "Music Text", "icon_music", TextCode::MUSIC_ON,
+                                           TextCode::MUSIC_OFF);
+    vibrationToggle = Switch<ToggleVibrationImage>(self, "Vibration Button", "Vibration Text", "icon_vibration",
+                                                   TextCode::VIBRATION_ON, TextCode::VIBRATION_OFF);
+    Bind(CDefine::CONFIRM_BUTTON, &SettingPopupManager::ConfirmButtonAction);
+    Bind("Sound Button", &SettingPopupManager::SoundTurnOnOffButton);
+    Bind("Music Button", &SettingPopupManager::MusicTurnOnOffButton);
+    Bind("Vibration Button", &SettingPopupManager::VibrationTurnOnOffButton);
+    Bind("How To Play Button", &SettingPopupManager::ShowHowToPlayButton);
+    Bind("Achievement Button", &SettingPopupManager::ShowAchievementButton);
+}
+
+void SettingPopupManager::Bind(const char* name, void (SettingPopupManager::*action)()) {
+    GameObject* o = gameObject()->FindChild(name);
+    Button* b = o ? o->GetComponent<Button>() : nullptr;
+    if (!b) return;
+    // This popup's own answers replace the question popups' usual ones.
+    b->RemoveAllListeners();
+    Handle<SettingPopupManager> self(this);
+    b->AddListener([self, action] {
+        if (SettingPopupManager* s = self.get()) {
+            s->ButtonClickSoundPlay();
+            (s->*action)();
+        }
+    });
+}
+
+MenuController* SettingPopupManager::Menu() {
+    if (!menuController)
+        if (GameObject* o = ctx().FindWithTag(CDefine::TAG_MENU_CONTROLLER))
+            menuController = Handle<MenuController>(o->GetComponent<MenuController>());
+    return menuController.get();
+}
+
+void SettingPopupManager::ButtonClickSoundPlay() {
+    Context& c = ctx();
+    if (AudioPlayer* a = AudioPlayer::Shared(c)) a->PlayInstance(item_touch_sound, 1);
+    if (auto* g = c.FindObjectOfType<InGameManager>()) g->VibrateExecution(7);
+}
+
+void SettingPopupManager::ConfirmButtonAction() {
+    if (MenuController* m = Menu()) m->HideMyPopup(gameObject()->name);
+}
+
+void SettingPopupManager::SoundTurnOnOffButton() {
+    if (auto* t = soundToggle.get()) t->SetSoundOnOff();
+}
+
+void SettingPopupManager::MusicTurnOnOffButton() {
+    if (auto* t = musicToggle.get()) t->SetMusicOnOff();
+}
+
+void SettingPopupManager::VibrationTurnOnOffButton() {
+    if (auto* t = vibrationToggle.get()) t->SetVibrationOnOff();
+}
+
+void SettingPopupManager::ShowHowToPlayButton() {
+    if (MenuController* m = Menu()) m->ShowHowToPlay();
+}
+
+void SettingPopupManager::ShowAchievementButton() {
+    // The achievements screen opens over the settings.
+    if (MenuController* m = Menu()) m->ShowPopup(CDefine::ACHIEVEMENTS_POPUP);
+}
+
+}  // namespace cb
