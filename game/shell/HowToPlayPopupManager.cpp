@@ -36,8 +36,9 @@ void HowToPlayPopupManager::Awake() {
         s_tutorialSubTitles.push_back(CLanguageControl::EnglishText(c, p[0]));
         s_tutorialDescriptions.push_back(CLanguageControl::EnglishText(c, p[1]));
     }
-    // Sliding over the pads, a brick to merge, and the city's goal building.
-    tutorialImages = {"pad", "", ""};
+    // A brick to drop, a bigger one from a merge, and the city's goal
+    // building, in the current city's own art (filled at each showing).
+    tutorialImages = {"", "", ""};
     // Every confirm button pages on, by the page due at the moment of the press.
     Handle<HowToPlayPopupManager> me(this);
     std::vector<GameObject*> stack{self};
@@ -53,13 +54,18 @@ void HowToPlayPopupManager::Awake() {
             });
         }
     }
+    if (self->activeInHierarchy()) ShowFirstPage();
 }
 
 void HowToPlayPopupManager::OnEnable() {
-    if (!awoken()) return;
+    if (awoken()) ShowFirstPage();
+}
+
+void HowToPlayPopupManager::ShowFirstPage() {
     Context& c = ctx();
     if (tutorialImages.size() >= 3) {
-        tutorialImages[1] = StageDataManager::ReturnSpriteImage(c, 16);
+        tutorialImages[0] = StageDataManager::ReturnSpriteImage(c, 4);
+        tutorialImages[1] = StageDataManager::ReturnSpriteImage(c, 32);
         tutorialImages[2] = StageDataManager::ReturnSpriteImage(c, CDefine::ReturnLevelValue(StageDataManager::ReturnTargetLevel(c)));
     }
     i_buttonIndex = 0;
@@ -80,7 +86,10 @@ void HowToPlayPopupManager::UpdateContents(const std::string& buttonText) {
     };
     if (i < s_tutorialSubTitles.size()) set(subTitleTxt, CLanguageControl::GetTextCode(c, s_tutorialSubTitles[i]));
     if (i < s_tutorialDescriptions.size()) set(descriptionTxt, CLanguageControl::GetTextCode(c, s_tutorialDescriptions[i]));
-    if (Image* img = contentsImage.get()) img->sprite = tutorialImages[i];
+    if (Image* img = contentsImage.get()) {
+        img->sprite = tutorialImages[i];
+        img->color.a = img->sprite.empty() ? 0.0f : 1.0f;
+    }
     set(confirmText, CLanguageControl::GetTextCode(c, buttonText));
 }
 

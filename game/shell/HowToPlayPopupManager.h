@@ -34,6 +34,8 @@ public:
 
 private:
     MenuController* Menu();
+    // Every showing starts on the first page.
+    void ShowFirstPage();
 };
 
 }  // namespace cb

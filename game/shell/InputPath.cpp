@@ -1,5 +1,7 @@
 #include "game/shell/InputPath.h"
 
+#include "game/shell/MusicController.h"
+
 #include <algorithm>
 
 #include "engine/Context.h"
@@ -28,6 +30,7 @@ std::string InputPath::ButtonFor(Context& ctx, Key key) {
         case Key::Remove: return "RemoveButton";
         case Key::Upgrade: return "UpgradeButton";
         case Key::Skip: return "SkipButton";
+        case Key::Settings: return "SettingsButton";
         case Key::Retry:
             // On the result screen, Retry; on the game-over panel before it, the way to the result.
             // (The retry of the item bar asks first; this one is the result's own.)
@@ -98,6 +101,10 @@ void InputPath::Feed(Context& ctx) {
                 continue;
             }
             queue_.pop_front();
+            if (e.key == Key::Music) {
+                if (MusicController::Find(ctx)) MusicController::ToggleMusic(ctx);
+                continue;
+            }
             // The mouse or a finger is down: it keeps the pointer.
             if (!held_) Expand(ctx, e.key);
             continue;

@@ -24,11 +24,12 @@ class Context;
 //   a later click to turn into a drop;
 // - Drop (Space, Enter, Down): a tap on the pad of the brick's column;
 // - the item keys and Retry: a tap on the named button, when it is shown;
+// - Settings: a tap on the settings button; Music: the music switch flipped;
 // - Back (Escape): the back key.
 // Keys that would move the pointer wait while the mouse or a finger is down.
 class InputPath {
 public:
-    enum class Key { Left, Right, Drop, Back, Undo, Remove, Upgrade, Skip, Retry };
+    enum class Key { Left, Right, Drop, Back, Undo, Remove, Upgrade, Skip, Retry, Settings, Music };
 
     // Screen pixels of the game (what Context::ScreenToDesign takes).
     void PointerDown(Vec2 position);

@@ -282,6 +282,9 @@ void Feed(InputPath& input, const Screen& screen, const SDL_Event& e, bool& runn
                 case SDLK_3: case SDLK_KP_3: input.KeyDown(Key::Upgrade, repeat); break;
                 case SDLK_4: case SDLK_KP_4: input.KeyDown(Key::Skip, repeat); break;
                 case SDLK_r: input.KeyDown(Key::Retry, repeat); break;
+                case SDLK_s:
+                case SDLK_F1: input.KeyDown(Key::Settings, repeat); break;
+                case SDLK_m: input.KeyDown(Key::Music, repeat); break;
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK: input.KeyDown(Key::Back, repeat); break;
                 default: break;

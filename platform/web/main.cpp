@@ -111,12 +111,13 @@ EMSCRIPTEN_KEEPALIVE void cb_pointer(int kind, float x, float y) {
 }
 
 // A key went down: 0 Left, 1 Right, 2 drop, 3 back, 4 undo, 5 remove,
-// 6 upgrade, 7 skip, 8 retry. `repeat`: the key's auto repeat.
+// 6 upgrade, 7 skip, 8 retry, 9 settings, 10 music. `repeat`: the key's auto repeat.
 EMSCRIPTEN_KEEPALIVE void cb_key(int key, int repeat) {
-    if (!g_app || g_app->covered || key < 0 || key > 8) return;
+    if (!g_app || g_app->covered || key < 0 || key > 10) return;
     static constexpr InputPath::Key kKeys[] = {InputPath::Key::Left,   InputPath::Key::Right,   InputPath::Key::Drop,
                                                InputPath::Key::Back,   InputPath::Key::Undo,    InputPath::Key::Remove,
-                                               InputPath::Key::Upgrade, InputPath::Key::Skip,   InputPath::Key::Retry};
+                                               InputPath::Key::Upgrade, InputPath::Key::Skip,   InputPath::Key::Retry,
+                                               InputPath::Key::Settings, InputPath::Key::Music};
     g_app->game->input().KeyDown(kKeys[key], repeat != 0);
 }
 

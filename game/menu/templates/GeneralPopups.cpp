@@ -40,9 +40,8 @@ GameObject* BuildHowToPlayPopup(Context& ctx, GameObject* parent) {
     Title(ctx, p, TextCode::HOW_TO_PLAY_TITLE);
     Label(ctx, p, "Sub Title Text", TextCode::HOW_TO_PLAY_1_TITLE, {0, 130}, {320, 40}, 24,
           kAccentColor, true);
-    Picture(ctx, p, "Contents Image", "pad", {0, 40}, {120, 120});
-    Description(ctx, p, TextCode::HOW_TO_PLAY_1_TEXT,
-                -60, 100);
+    Picture(ctx, p, "Contents Image", "", {0, 58}, {96, 96});
+    Description(ctx, p, TextCode::HOW_TO_PLAY_1_TEXT, -52, 104);
     GameObject* confirm = RowButton(ctx, p, CDefine::CONFIRM_BUTTON, 0, 0, 1, kYesColor);
     Label(ctx, confirm, "Confirm Text", TextCode::NEXT, {0, 2}, {300, 52}, kButtonTextSize, {1, 1, 1, 1}, true);
     p->AddComponent<HowToPlayPopupManager>();

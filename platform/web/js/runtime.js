@@ -311,7 +311,7 @@
   var input = { touchId: null, mouseDown: false };
   var KEYS = {
     ArrowLeft: 0, Left: 0, ArrowRight: 1, Right: 1, ' ': 2, Spacebar: 2, Enter: 2, ArrowDown: 2, Down: 2,
-    Escape: 3, Esc: 3, '1': 4, '2': 5, '3': 6, '4': 7, r: 8, R: 8,
+    Escape: 3, Esc: 3, '1': 4, '2': 5, '3': 6, '4': 7, r: 8, R: 8, s: 9, S: 9, F1: 9, m: 10, M: 10,
   };
   function toCanvas(clientX, clientY) {
     var r = canvas.getBoundingClientRect();
