@@ -10,6 +10,8 @@ if(TARGET cb_sim)
 endif()
 
 # The desktop game in a window under Xvfb, played through the window system.
+# Its display numbers start away from xvfb-run's usual one, so it does not
+# race another test's server for the same number.
 find_program(CB_XVFB_RUN_FOR_DESKTOP xvfb-run)
 find_program(CB_XDOTOOL xdotool)
 if(TARGET citybricks AND TARGET cb_sim AND CB_XVFB_RUN_FOR_DESKTOP AND CB_XDOTOOL)
@@ -22,6 +24,6 @@ if(TARGET citybricks AND TARGET cb_sim AND CB_XVFB_RUN_FOR_DESKTOP AND CB_XDOTOO
     target_link_libraries(desktop_tests PRIVATE cb_sim SQLite::SQLite3 GTest::gtest_main)
     add_dependencies(desktop_tests citybricks)
     add_test(NAME desktop_keyboard_and_mouse
-        COMMAND ${CB_XVFB_RUN_FOR_DESKTOP} -a -s "-screen 0 640x800x24" $<TARGET_FILE:desktop_tests>)
+        COMMAND ${CB_XVFB_RUN_FOR_DESKTOP} -a -n 131 -s "-screen 0 640x800x24" $<TARGET_FILE:desktop_tests>)
     set_tests_properties(desktop_keyboard_and_mouse PROPERTIES TIMEOUT 120)
 endif()

@@ -26,7 +26,7 @@ class Context;
 // - the item keys and Retry: a tap on the named button, when it is shown;
 // - Settings: a tap on the settings button; Music: the music switch flipped;
 // - Back (Escape): the back key.
-// Keys that would move the pointer wait while the mouse or a finger is down.
+// Keys that would move the pointer are ignored while the mouse or a finger is down.
 class InputPath {
 public:
     enum class Key { Left, Right, Drop, Back, Undo, Remove, Upgrade, Skip, Retry, Settings, Music };
