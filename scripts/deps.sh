@@ -6,7 +6,7 @@ want=${1:-host}
 host_pkgs=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libcairo2-dev libpango1.0-dev
            libsqlite3-dev libboost-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
            fonts-noto-cjk fonts-dejavu-core xvfb xauth xdotool)
-web_pkgs=(emscripten chromium nodejs npm python3-fonttools python3-brotli)
+web_pkgs=(emscripten chromium nodejs npm python3-fonttools python3-brotli webp)
 pkgs=("${host_pkgs[@]}")
 case "$want" in
   web) pkgs=("${web_pkgs[@]}") ;;

@@ -19,7 +19,8 @@ if(TARGET cb_sim)
         ${CMAKE_CURRENT_LIST_DIR}/game_progress_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_progression_popups_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/game_stored_text_test.cpp
-        ${CMAKE_CURRENT_LIST_DIR}/game_combo_text_test.cpp)
+        ${CMAKE_CURRENT_LIST_DIR}/game_combo_text_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/game_preload_test.cpp)
     target_include_directories(game_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/.. ${CMAKE_CURRENT_LIST_DIR}/fixtures)
     target_compile_definitions(game_tests PRIVATE
         CB_TEST_TABLE_DIR="${CMAKE_CURRENT_LIST_DIR}/../assets/tables")

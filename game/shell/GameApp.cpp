@@ -1,5 +1,7 @@
 #include "game/shell/GameApp.h"
 
+#include "game/play/CDefine.h"
+#include "game/progression/CSVReader.h"
 #include "game/shell/Scenes.h"
 
 namespace cb {
@@ -23,6 +25,34 @@ void GameApp::Frame(double realDt) {
 bool GameApp::InGameStarted() const {
     if (ctx_->ActiveScene() != kInGameScene) return false;
     return ctx_->Get<SceneFlags>().inGameStarted;
+}
+
+bool GameApp::InGameShowing() const { return ctx_->ActiveScene() == kInGameScene; }
+
+bool GameApp::SpriteWanted(const std::string& name) {
+    if (!prefixesRead_) {
+        prefixesRead_ = true;
+        std::vector<CsvRow> rows;
+        if (ctx_->resources()) rows = CSVReader::Read(*ctx_->resources(), CDefine::CITY_DATA_SET);
+        for (const CsvRow& row : rows) {
+            auto cell = row.find(CDefine::STAGE_PREFIX);
+            allPrefixes_.push_back(cell != row.end() ? cell->second.Text() : std::string());
+        }
+        // Read as the city data reads it; a stored value that is no city opens the first.
+        CsvValue stored;
+        stored.text = ctx_->prefs().GetString(CDefine::CURRENT_STAGE_KEY, "0");
+        const int n = stored.AsInt(-1);
+        if (n >= 0 && n < static_cast<int>(allPrefixes_.size())) cityPrefix_ = allPrefixes_[n];
+        else if (!allPrefixes_.empty()) cityPrefix_ = allPrefixes_[0];
+    }
+    const auto starts = [&](const std::string& prefix) {
+        return !prefix.empty() && name.compare(0, prefix.size(), prefix) == 0;
+    };
+    if (starts(cityPrefix_)) return true;
+    for (const std::string& p : allPrefixes_) {
+        if (starts(p)) return false;
+    }
+    return true;
 }
 
 }  // namespace cb

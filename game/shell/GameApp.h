@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Context.h"
 #include "game/shell/InputPath.h"
@@ -24,10 +26,19 @@ public:
     void Frame(double realDt);
     // The in-game scene is loaded and its objects have started.
     bool InGameStarted() const;
+    // The in-game scene is the one showing (from its first frame on).
+    bool InGameShowing() const;
+    // Whether the in-game scene will draw the sprite `name` when it opens:
+    // a sprite of the city it opens on, or one that belongs to no city. A
+    // front end loads those while the logos run.
+    bool SpriteWanted(const std::string& name);
 
 private:
     std::unique_ptr<Context> ctx_;
     InputPath input_;
+    bool prefixesRead_ = false;
+    std::string cityPrefix_;                // the city the game opens on
+    std::vector<std::string> allPrefixes_;  // every city's
 };
 
 }  // namespace cb

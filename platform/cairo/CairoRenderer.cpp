@@ -1328,6 +1328,12 @@ void CairoRenderer::Draw(const DrawList& list) {
     m.Sweep();
 }
 
+bool CairoRenderer::Preload(const std::string& name) {
+    if (name.empty() || impl_->sprites.count(name)) return false;
+    impl_->FindSprite(name);
+    return true;
+}
+
 const std::vector<PixelRect>& CairoRenderer::Damage() const { return impl_->damage; }
 
 void CairoRenderer::SetPartialRedraw(bool on) {

@@ -81,6 +81,11 @@ public:
     // something else drew on it).
     void Invalidate();
 
+    // Reads the sprite `name` ahead of its first draw (a scene about to
+    // open will draw it); true when that read a file, false when it had been
+    // read or looked for already.
+    bool Preload(const std::string& name);
+
     // Families for text items without a font of their own, as a Pango family
     // list ("A, B, C"). The desktop front end picks them by language.
     void SetDefaultFamilies(const std::string& families);

@@ -506,6 +506,16 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
         app.Boot();
         phases.Mark("boot");
 
+        // The sprites the in-game scene opens with, read while the logos run
+        // (a few each frame) instead of in its first frame.
+        std::vector<std::string> preload;
+        for (const auto& entry : std::filesystem::directory_iterator(assets.sprites, ec)) {
+            const std::filesystem::path& p = entry.path();
+            if (p.extension() == ".png" && app.SpriteWanted(p.stem().string())) preload.push_back(p.stem().string());
+        }
+        std::sort(preload.begin(), preload.end());
+        std::size_t preloaded = 0;
+
         bool running = true;
         bool shotArmed = false;
         bool showAll = true;  // the window wants its whole picture (uncovered, resized)
@@ -590,7 +600,12 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
                 stats.firstFrameMs = MsSince(startedAt);
             }
             const double frameMs = (SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
-            stats.Frame(buildMs, drawMs, frameMs, changed, app.InGameStarted());
+            stats.Frame(buildMs, drawMs, frameMs, changed, app.InGameShowing());
+            if (!app.InGameShowing()) {
+                while (preloaded < preload.size() && (SDL_GetPerformanceCounter() - now) / freq < 0.006) {
+                    renderer.Preload(preload[preloaded++]);
+                }
+            }
             if (opt.stats && !stats.stillReport.empty() && !stats.stillPrinted) {
                 std::fprintf(stderr, "citybricks: %s\n", stats.stillReport.c_str());
                 stats.stillPrinted = true;

@@ -121,7 +121,7 @@ if [ ! -f "$web_build/CMakeCache.txt" ] || [ "${CB_WEB_RECONFIGURE:-0}" = 1 ]; t
     }
 fi
 say "building citybricks_web"
-cmake --build "$web_build" --target citybricks_web -j "$jobs"
+cmake --build "$web_build" --target citybricks_web citybricks_sound -j "$jobs"
 
 # 4. The page.
 node "$here/tools/assemble.mjs" \

@@ -90,6 +90,12 @@ EMSCRIPTEN_KEEPALIVE int cb_boot(int width, int height, double seed, const char*
     return 1;
 }
 
+// Whether the in-game scene opens with the sprite `name` (the page loads
+// those while the logos run).
+EMSCRIPTEN_KEEPALIVE int cb_sprite_wanted(const char* name) {
+    return g_app && name && g_app->game->SpriteWanted(name) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void cb_resize(int width, int height) {
     if (g_app && width > 0 && height > 0) g_app->game->ctx().SetScreenSize(width, height);
 }

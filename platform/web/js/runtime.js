@@ -14,6 +14,7 @@
   var assets = window.CB_ASSETS || null;  // {sprites: [...], sounds: [...]}, written into the page by the build
   var spriteSet = assets ? new Set(assets.sprites) : null;
   var soundSet = assets ? new Set(assets.sounds) : null;
+  var spriteExt = (assets && assets.spriteExt) || 'png';
   var gestured = false;  // the player has touched, clicked or typed
 
   var cb = {};
@@ -60,7 +61,7 @@
   // ------------------------------------------------------------ strings
   var strings = [];
   cb.defineString = function (id, s) { strings[id] = s; };
-  cb.resetStrings = function () { strings = []; };
+  cb.resetStrings = function () { strings = []; frameShown.stale = true; };
 
   // ------------------------------------------------------------ sprites
   var sprites = new Map();  // name -> {img, ready, failed}
@@ -78,11 +79,27 @@
     }
     var img = new Image();
     s = { img: img, ready: false, failed: false };
-    img.onload = function () { s.ready = true; };
+    img.onload = function () {
+      // Decoded now, not in the frame that first draws it.
+      var shown = function () { s.ready = true; frameShown.stale = true; };
+      if (img.decode) img.decode().then(shown, shown);
+      else shown();
+    };
     img.onerror = function () { s.failed = true; };
-    img.src = 'assets/sprites/' + encodeURIComponent(name) + '.png';
+    img.src = 'assets/sprites/' + encodeURIComponent(name) + '.' + spriteExt;
     sprites.set(name, s);
     return null;
+  }
+  // The pictures the in-game scene opens with, asked for while the logos
+  // run, so the board never shows without them.
+  function preloadSprites() {
+    if (!assets) return;
+    assets.sprites.forEach(function (name) {
+      var size = lengthBytesUTF8(name) + 1, ptr = _malloc(size);
+      stringToUTF8(name, ptr, size);
+      if (_cb_sprite_wanted(ptr)) sprite(name);
+      _free(ptr);
+    });
   }
   function spritesPending() {
     var n = 0;
@@ -139,6 +156,26 @@
     layout.k = k;
     layout.ox = (canvas.width - DESIGN_W * k) / 2;
     layout.oy = (canvas.height - DESIGN_H * k) / 2;
+  }
+
+  // The frame on the canvas, to leave a still screen alone: a frame the same
+  // as the one shown is not drawn again, unless something it shows changed
+  // under it (a picture or font arrived, the canvas was resized).
+  var frameShown = { data: null, stale: true, draws: 0 };
+  function drawIfChanged(ptr, len) {
+    var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + len), last = frameShown.data;
+    var same = !frameShown.stale && last !== null && last.length === len;
+    for (var i = 0; same && i < len; i++) same = last[i] === f[i];
+    if (same) return false;
+    if (last === null || last.length !== len) frameShown.data = last = new Float32Array(len);
+    last.set(f);
+    frameShown.stale = false;
+    frameShown.draws++;
+    draw(ptr, len);
+    return true;
+  }
+  if (document.fonts && document.fonts.addEventListener) {
+    document.fonts.addEventListener('loadingdone', function () { frameShown.stale = true; });
   }
 
   var lastFont = '';
@@ -380,16 +417,59 @@
   }
 
   // ------------------------------------------------------------ sound
-  // Clips are fetched and decoded the first time they are asked for. The
-  // context starts on the first touch, click or key; before that, and
+  // The clips are made in the page by the game's own synthesiser (a worker
+  // running soundgen.wasm), all of them, one after the other, from the
+  // moment the page opens; a clip the game asks for moves to the front.
+  var synth = {
+    worker: null, clips: new Map(), waiting: new Map(), startedAt: null,
+    start: function () {
+      if (this.worker || !soundSet || !soundSet.size || typeof Worker === 'undefined') return;
+      var self = this;
+      try { this.worker = new Worker('sound_worker.js'); } catch (err) { return; }
+      this.startedAt = performance.now();
+      this.worker.onmessage = function (e) {
+        var m = e.data, clip = m.failed ? null : { rate: m.rate, samples: m.samples };
+        self.settle(m.name, clip);
+      };
+      this.worker.onerror = function (e) {
+        console.warn('City Bricks: no sound maker (' + (e.message || 'worker failed') + ')');
+        self.worker = null;
+        self.waiting.forEach(function (w, name) { self.settle(name, null); });
+      };
+      this.worker.postMessage({ rate: 22050, names: assets.sounds });
+    },
+    settle: function (name, clip) {
+      this.clips.set(name, clip);
+      var w = this.waiting.get(name);
+      this.waiting.delete(name);
+      if (w) w.forEach(function (done) { done(clip); });
+    },
+    // The clip's samples once made: {rate, samples}, or null.
+    get: function (name) {
+      var self = this;
+      if (this.clips.has(name)) return Promise.resolve(this.clips.get(name));
+      if (!this.worker) return Promise.resolve(null);
+      return new Promise(function (done) {
+        var w = self.waiting.get(name);
+        if (!w) {
+          self.waiting.set(name, w = []);
+          self.worker.postMessage({ want: name });
+        }
+        w.push(done);
+      });
+    },
+  };
+  // The context starts on the first touch, click or key; before that, and
   // without Web Audio, everything is silent.
   var audio = cb.audio = {
     ctx: null, musicGain: null, buffers: new Map(), decoded: new Set(), music: null, musicSource: null, musicMuted: false,
+    unlockedAt: null, musicStartedAt: null,
     unlock: function () {
       if (!this.ctx) {
         var AC = window.AudioContext || window.webkitAudioContext;
         if (!AC) return;
         try { this.ctx = new AC(); } catch (err) { return; }
+        this.unlockedAt = performance.now();
         this.musicGain = this.ctx.createGain();
         this.musicGain.gain.value = this.musicMuted ? 0 : 1;
         this.musicGain.connect(this.ctx.destination);
@@ -401,13 +481,17 @@
       var self = this, b = this.buffers.get(name);
       if (b) return b;
       if (!this.ctx || (soundSet && !soundSet.has(name))) return Promise.resolve(null);
-      b = fetch('assets/sounds/' + encodeURIComponent(name) + '.wav')
-        .then(function (r) { if (!r.ok) throw new Error(r.status); return r.arrayBuffer(); })
-        .then(function (data) {
-          return new Promise(function (ok, bad) { self.ctx.decodeAudioData(data, ok, bad); });
-        })
-        .then(function (buf) { self.decoded.add(name); return buf; },
-              function () { return null; });
+      b = synth.get(name).then(function (clip) {
+        if (!clip) return null;
+        try {
+          var buf = self.ctx.createBuffer(1, clip.samples.length, clip.rate);
+          buf.getChannelData(0).set(clip.samples);
+          self.decoded.add(name);
+          return buf;
+        } catch (err) {
+          return null;
+        }
+      });
       this.buffers.set(name, b);
       return b;
     },
@@ -444,6 +528,7 @@
         src.onended = function () { if (self.musicSource === src) self.musicSource = null; };
         src.start();
         self.musicSource = src;
+        if (self.musicStartedAt === null) self.musicStartedAt = performance.now();
       });
     },
     stopMusic: function () {
@@ -567,6 +652,7 @@
     canvas.width = w;
     canvas.height = h;
     updateLayout();
+    frameShown.stale = true;
     return true;
   }
   function tick(now) {
@@ -574,7 +660,7 @@
     if (fitCanvas()) _cb_resize(canvas.width, canvas.height);
     if (holdAt !== null && state.frames >= holdAt) {
       // Held: keep showing the last frame (pictures still arriving appear).
-      if (state.lastPtr) draw(state.lastPtr, state.lastLen);
+      if (state.lastPtr) drawIfChanged(state.lastPtr, state.lastLen);
       state.last = now;
       return;
     }
@@ -585,7 +671,7 @@
     var t0 = performance.now();
     var ptr = _cb_frame(dt);
     var len = _cb_frame_length();
-    draw(ptr, len);
+    drawIfChanged(ptr, len);
     var t1 = performance.now();
     state.lastPtr = ptr;
     state.lastLen = len;
@@ -636,12 +722,15 @@
     g = canvas.getContext('2d', { alpha: false });
     fitCanvas();
     installInput();
-    // The first frame is drawn once the text font is in.
+    // The first frame is drawn once the text font is in; the sounds are
+    // made meanwhile.
+    synth.start();
     fontsReady.then(function () {
       var lang = language(), size = lengthBytesUTF8(lang) + 1, langPtr = _malloc(size);
       stringToUTF8(lang, langPtr, size);
       _cb_boot(canvas.width, canvas.height, seed, langPtr);
       _free(langPtr);
+      preloadSprites();
       window.requestAnimationFrame(tick);
     });
   }
@@ -719,6 +808,8 @@
     // The last frame's draw list, unpacked (for looking into a picture).
     drawList: function () { return state.lastPtr ? unpack(state.lastPtr, state.lastLen) : []; },
     frames: function () { return state.frames; },
+    // Frames drawn on the canvas so far (a still screen draws none).
+    draws: function () { return frameShown.draws; },
     hold: function (n) { holdAt = n; },
     resume: function () { holdAt = null; },
     spritesPending: spritesPending,
@@ -727,7 +818,12 @@
     storeInMemory: function () { return _cb_store_in_memory() === 1; },
     // The sound side: context state, clips decoded so far, the music playing.
     audio: function () {
-      return { state: audio.ctx ? audio.ctx.state : 'none', clips: Array.from(audio.decoded), music: audio.musicSource && audio.music ? audio.music.name : null };
+      return {
+        state: audio.ctx ? audio.ctx.state : 'none', clips: Array.from(audio.decoded),
+        music: audio.musicSource && audio.music ? audio.music.name : null,
+        // performance.now() of the first touch and of the music's start; clips made so far.
+        unlockedAt: audio.unlockedAt, musicStartedAt: audio.musicStartedAt, made: synth.clips.size,
+      };
     },
     timing: function () {
       return {

@@ -34,4 +34,7 @@ if [ ! -f "$here/node_modules/playwright-core/package.json" ]; then
 fi
 
 cd "$here"
-exec node web.test.mjs
+status=0
+node web.test.mjs || status=1
+node weight.test.mjs || status=1
+exit $status

@@ -1,5 +1,11 @@
-// Puts the page together: the module, the shell files and the host-built
-// sprites and sounds, into one static folder any web server can serve.
+// Puts the page together: the module, the sound maker, the shell files and
+// the host-built sprites, into one static folder any web server can serve.
+// Sprites go as WebP where cwebp is at hand (kept in a cache by content),
+// else as PNG: lossless (the same pixels in about half the bytes), but the
+// city backgrounds (opaque skies and skylines, a quarter of a megabyte
+// each as PNG) at a quality where no one can tell them apart. Sounds
+// are not shipped as files: the page makes them with the synthesiser
+// (soundgen.wasm in a worker); the host's sound folder only names them.
 //
 //   node assemble.mjs --module DIR --shell DIR --out DIR
 //                     [--assets DIR | --sprites DIR --sounds DIR] [--fonts DIR]
@@ -12,9 +18,11 @@
 // The list of sprites and sounds is written into index.html, so the page
 // never asks for a file that is not there; the offline worker gets a cache
 // name that changes with the contents.
+import { spawnSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
 function args() {
@@ -43,7 +51,6 @@ const opt = args();
 const out = path.resolve(opt.out);
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(path.join(out, 'assets', 'sprites'), { recursive: true });
-fs.mkdirSync(path.join(out, 'assets', 'sounds'), { recursive: true });
 fs.mkdirSync(path.join(out, 'assets', 'fonts'), { recursive: true });
 
 for (const f of ['citybricks.js', 'citybricks.wasm']) {
@@ -51,19 +58,65 @@ for (const f of ['citybricks.js', 'citybricks.wasm']) {
   if (!fs.existsSync(src)) throw new Error(`${src} is missing: build citybricks_web first`);
   fs.copyFileSync(src, path.join(out, f));
 }
+// The sound maker: the synthesiser's module and the worker that runs it.
+const worker = fileURLToPath(new URL('../js/sound_worker.js', import.meta.url));
+const synthFiles = ['soundgen.js', 'soundgen.wasm'].map((f) => path.join(opt.module, f));
+const haveSynth = synthFiles.every((f) => fs.existsSync(f));
+if (haveSynth) {
+  for (const f of synthFiles) fs.copyFileSync(f, path.join(out, path.basename(f)));
+  fs.copyFileSync(worker, path.join(out, 'sound_worker.js'));
+}
 
 const assetsDir = opt.assets ? path.resolve(opt.assets) : null;
 const spriteDir = opt.sprites ? path.resolve(opt.sprites) : assetsDir && path.join(assetsDir, 'sprites');
 const soundDir = opt.sounds ? path.resolve(opt.sounds) : assetsDir && path.join(assetsDir, 'sounds');
 const spriteFiles = listFiles(spriteDir, '.png');
-const soundFiles = listFiles(soundDir, '.wav');
-for (const f of spriteFiles) fs.copyFileSync(path.join(spriteDir, f), path.join(out, 'assets', 'sprites', f));
-for (const f of soundFiles) fs.copyFileSync(path.join(soundDir, f), path.join(out, 'assets', 'sounds', f));
+const soundFiles = haveSynth ? listFiles(soundDir, '.wav') : [];
+
+// WebP of every sprite, made once per picture.
+const LOSSLESS = ['-lossless', '-exact', '-z', '9'];
+const BACKGROUND = ['-q', '95', '-m', '6', '-sharp_yuv'];
+const cwebp = spawnSync('cwebp', ['-version']).status === 0;
+const cache = path.join(path.dirname(out), 'webp-cache');
+fs.mkdirSync(cache, { recursive: true });
+async function toWebp(files) {
+  const jobs = files.map((f) => {
+    const src = path.join(spriteDir, f);
+    const how = /_bg\.png$/.test(f) ? BACKGROUND : LOSSLESS;
+    const key = createHash('sha256').update(how.join(' ')).update(fs.readFileSync(src)).digest('hex').slice(0, 24);
+    return { src, how, cached: path.join(cache, key + '.webp'), dst: path.join(out, 'assets', 'sprites', f.slice(0, -4) + '.webp') };
+  });
+  const todo = jobs.filter((j) => !fs.existsSync(j.cached));
+  const width = Math.max(1, Number(process.env.CB_JOBS) || 4);
+  let failed = false;
+  async function run(job) {
+    const tmp = job.cached + '.part';
+    const code = await new Promise((done) => {
+      const p = spawn('cwebp', ['-quiet', ...job.how, job.src, '-o', tmp], { stdio: 'inherit' });
+      p.on('close', done);
+      p.on('error', () => done(1));
+    });
+    if (code === 0) fs.renameSync(tmp, job.cached);
+    else failed = true;
+  }
+  for (let i = 0; i < todo.length; i += width) await Promise.all(todo.slice(i, i + width).map(run));
+  if (failed) return false;
+  for (const j of jobs) fs.copyFileSync(j.cached, j.dst);
+  return true;
+}
+let spriteExt = 'png';
+if (cwebp && spriteFiles.length && await toWebp(spriteFiles)) {
+  spriteExt = 'webp';
+} else {
+  if (!cwebp) console.log('note: no cwebp (apt-get install webp): sprites go as PNG');
+  for (const f of spriteFiles) fs.copyFileSync(path.join(spriteDir, f), path.join(out, 'assets', 'sprites', f));
+}
 const fontDir = opt.fonts ? path.resolve(opt.fonts) : null;
 const fontFiles = listFiles(fontDir, '.woff2');
 for (const f of fontFiles) fs.copyFileSync(path.join(fontDir, f), path.join(out, 'assets', 'fonts', f));
 const manifest = {
   sprites: spriteFiles.map((f) => f.slice(0, -4)),
+  spriteExt,
   sounds: soundFiles.map((f) => f.slice(0, -4)),
   fonts: fontFiles.map((f) => f.slice(0, -6)),
 };
@@ -88,12 +141,13 @@ for (const p of all) digest.update(path.relative(out, p)).update(fs.readFileSync
 const build = digest.digest('hex').slice(0, 12);
 
 const core = ['./', 'index.html', 'style.css', 'citybricks.js', 'citybricks.wasm'];
+if (haveSynth) core.push('sound_worker.js', 'soundgen.js', 'soundgen.wasm');
 let sw = fs.readFileSync(path.join(shell, 'sw.js'), 'utf8');
 sw = sw.replace('/*CB_BUILD*/dev', build);
 sw = replaceBetween(sw, '/*CB_CORE*/', '/*CB_CORE_END*/', JSON.stringify(core), 'sw.js');
 fs.writeFileSync(path.join(out, 'sw.js'), sw);
 
-let raw = 0, gz = 0;
+let raw = 0, gz = 0, total = 0;
 for (const f of ['index.html', 'style.css', 'citybricks.js', 'citybricks.wasm']) {
   const data = fs.readFileSync(path.join(out, f));
   raw += data.length;
@@ -109,8 +163,14 @@ const fontText = Object.keys(fontBytes).sort().map((l) => `${l} ${(fontBytes[l] 
 const maxFont = Math.max(0, ...Object.values(fontBytes));
 raw += maxFont;
 gz += maxFont;  // woff2 is compressed already
-console.log(`dist ${out}: build ${build}, ${manifest.sprites.length} sprites, ${manifest.sounds.length} sounds, ` +
-            `text font KiB: ${fontText || 'none'}; page, module and largest font ${(raw / 1024).toFixed(0)} KiB (${(gz / 1024).toFixed(0)} KiB gzipped)`);
+for (const p of all) {
+  const data = fs.readFileSync(p);
+  total += Math.min(data.length, zlib.gzipSync(data, { level: 9 }).length);
+}
+console.log(`dist ${out}: build ${build}, ${manifest.sprites.length} sprites (${spriteExt}), ` +
+            `${manifest.sounds.length} sounds (made in the page), text font KiB: ${fontText || 'none'}; page, module ` +
+            `and largest font ${(raw / 1024).toFixed(0)} KiB (${(gz / 1024).toFixed(0)} KiB gzipped); everything ` +
+            `${(total / 1024).toFixed(0)} KiB gzipped`);
 if (!manifest.sprites.length) console.log('note: no sprites in the page (the host build made none yet)');
 if (!manifest.fonts.length) console.log('note: no text font in the page (tools/webfont made none)');
-if (!manifest.sounds.length) console.log('note: no sounds in the page (the host build made none yet)');
+if (!manifest.sounds.length) console.log('note: no sounds in the page (no sound maker, or the host build named none)');
