@@ -997,7 +997,7 @@ struct CairoRenderer::Impl {
             }
         }
         dirty.push_back(b);
-        constexpr std::size_t kMaxRects = 16;
+        constexpr std::size_t kMaxRects = 48;
         while (dirty.size() > kMaxRects) {
             // Join the two whose union wastes the least.
             std::size_t bi = 0, bj = 1;

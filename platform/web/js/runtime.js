@@ -360,6 +360,9 @@
   function pointer(kind, clientX, clientY) {
     var c = toCanvas(clientX, clientY);
     _cb_pointer(kind, c.x, c.y);
+    // A frame is drawn after every touch and key, still or not: without one
+    // Chromium was seen to drop the press that came right after a tap.
+    frameShown.stale = true;
   }
   function findTouch(list, id) {
     for (var i = 0; i < list.length; i++) if (list[i].identifier === id) return list[i];
@@ -412,6 +415,7 @@
       var k = KEYS[e.key];
       if (k === undefined) return;
       _cb_key(k, e.repeat ? 1 : 0);
+      frameShown.stale = true;
       e.preventDefault();
     });
   }
