@@ -161,10 +161,16 @@
   // The frame on the canvas, to leave a still screen alone: a frame the same
   // as the one shown is not drawn again, unless something it shows changed
   // under it (a picture or font arrived, the canvas was resized).
-  var frameShown = { data: null, stale: true, draws: 0 };
+  // For half a second after a touch or key every frame is drawn, still or
+  // not: without frames Chromium was seen to drop the press that came right
+  // after a tap.
+  var frameShown = {
+    data: null, stale: true, draws: 0, drawUntil: 0,
+    touched: function () { this.drawUntil = performance.now() + 500; },
+  };
   function drawIfChanged(ptr, len) {
     var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + len), last = frameShown.data;
-    var same = !frameShown.stale && last !== null && last.length === len;
+    var same = !frameShown.stale && last !== null && last.length === len && performance.now() > frameShown.drawUntil;
     for (var i = 0; same && i < len; i++) same = last[i] === f[i];
     if (same) return false;
     if (last === null || last.length !== len) frameShown.data = last = new Float32Array(len);
@@ -360,9 +366,7 @@
   function pointer(kind, clientX, clientY) {
     var c = toCanvas(clientX, clientY);
     _cb_pointer(kind, c.x, c.y);
-    // A frame is drawn after every touch and key, still or not: without one
-    // Chromium was seen to drop the press that came right after a tap.
-    frameShown.stale = true;
+    frameShown.touched();
   }
   function findTouch(list, id) {
     for (var i = 0; i < list.length; i++) if (list[i].identifier === id) return list[i];
@@ -415,7 +419,7 @@
       var k = KEYS[e.key];
       if (k === undefined) return;
       _cb_key(k, e.repeat ? 1 : 0);
-      frameShown.stale = true;
+      frameShown.touched();
       e.preventDefault();
     });
   }

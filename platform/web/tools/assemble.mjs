@@ -74,8 +74,8 @@ const spriteFiles = listFiles(spriteDir, '.png');
 const soundFiles = haveSynth ? listFiles(soundDir, '.wav') : [];
 
 // WebP of every sprite, made once per picture.
-const LOSSLESS = ['-lossless', '-exact', '-z', '9'];
-const BACKGROUND = ['-q', '92', '-m', '6', '-sharp_yuv'];
+const LOSSLESS = ['-lossless', '-z', '9'];  // see-through pixels may change colour: they show nothing
+const BACKGROUND = ['-q', '90', '-m', '6', '-sharp_yuv'];
 const cwebp = spawnSync('cwebp', ['-version']).status === 0;
 const cache = path.join(path.dirname(out), 'webp-cache');
 fs.mkdirSync(cache, { recursive: true });
