@@ -14,7 +14,7 @@ if(TARGET cb_cairo AND TARGET artgen_palette)
 endif()
 
 # The window around the game on screens of other shapes.
-if(TARGET cb_cairo)
+if(TARGET cb_cairo AND TARGET artgen_sprites)
   add_executable(letterbox_render_tests ${CMAKE_CURRENT_LIST_DIR}/letterbox_render_test.cpp)
   target_link_libraries(letterbox_render_tests PRIVATE cb_sim cb_cairo GTest::gtest_main)
   target_compile_definitions(letterbox_render_tests PRIVATE
@@ -25,7 +25,7 @@ if(TARGET cb_cairo)
 endif()
 
 # The play screen on phone sizes: pads, item bar, best score, badges, building values.
-if(TARGET cb_cairo)
+if(TARGET cb_cairo AND TARGET artgen_sprites)
   add_executable(play_screen_look_tests ${CMAKE_CURRENT_LIST_DIR}/play_screen_look_test.cpp)
   target_link_libraries(play_screen_look_tests PRIVATE cb_sim cb_cairo GTest::gtest_main)
   target_compile_definitions(play_screen_look_tests PRIVATE
