@@ -1,3 +1,4 @@
+#include <algorithm>
 // The rules of the board, shown on boards laid into the store and played
 // through the driver: where a brick lands, which equal bricks merge and into
 // which cell, what falls, how a chain counts and scores, and when the game ends.
@@ -331,7 +332,7 @@ TEST_P(Chain, EachMergeOfADropCountsOneMoreComboAndScoresValueTimesCombo) {
     s.hand = tc.hand;
     s.lastColumn = tc.column;
     ASSERT_TRUE(g.Open(s));
-    const size_t seen = EventsStartingWith(g, "service achieve combo").size();
+    const size_t seen = EventsStartingWith(g, "service achieve CB_COMBO_").size();
     std::vector<std::string> comboTexts;
     g.Drop(tc.column);
     // Watch for the combo text: none at the first merge, "Combo xN" from the second on.
@@ -346,16 +347,19 @@ TEST_P(Chain, EachMergeOfADropCountsOneMoreComboAndScoresValueTimesCombo) {
             }
     }
     ASSERT_TRUE(g.Settle());
-    std::vector<std::string> combos = EventsStartingWith(g, "service achieve combo");
-    combos.erase(combos.begin(), combos.begin() + static_cast<long>(seen));
+    std::vector<std::string> all = EventsStartingWith(g, "service achieve CB_COMBO_"), combos;
+    // Each combo achievement reached is reported at once; the refresh only sends it again.
+    for (size_t i = seen; i < all.size(); ++i)
+        if (std::find(combos.begin(), combos.end(), all[i]) == combos.end()) combos.push_back(all[i]);
     std::vector<std::string> expected, expectedTexts;
     for (int c : tc.combos) {
-        expected.push_back("service achieve combo 0 " + std::to_string(c));
+        if (c >= 3 && c <= 7) expected.push_back("service achieve CB_COMBO_" + std::to_string(c) + " 100");
         if (c > 1) expectedTexts.push_back("Combo x" + std::to_string(c));
     }
     EXPECT_EQ(combos, expected);
     EXPECT_EQ(comboTexts, expectedTexts);
     EXPECT_EQ(g.score().myCurrentScore, tc.score);
+    EXPECT_EQ(g.ctx().prefs().GetInt(CDefine::ACHIEVEMENT_COMBO_KEY, 0), tc.combos.empty() ? 0 : tc.combos.back());
     const std::string scoreKey = StageDataManager::Data(g.ctx()).s_CurrentScoreKey;
     EXPECT_EQ(g.StoredString(scoreKey, "0"), std::to_string(tc.score));
     EXPECT_EQ(CellsText(g.Values()), CellsText(ParseCells(tc.settled)));

@@ -82,6 +82,8 @@ inline constexpr int PREVIEW_KEY_COUNT = 5;
 // Scores and achievements.
 inline constexpr const char* CURRENT_SCORE_KEY = "_CURRENT_SCORE_KEY";
 inline constexpr const char* BEST_SCORE_KEY = "_BEST_SCORE_KEY";
+inline constexpr const char* ACHIEVEMENT_FILE = "TOVALIN_ACHIEVEMENT";
+inline constexpr const char* LEADERBOARD_FILE = "TOVALIN_LEADERBOARD";
 inline constexpr const char* ACHIEVEMENT_COMBO_KEY = "ACHIEVEMENT_COMBO_KEY";
 inline constexpr const char* ACHIEVEMENT_LV14_BUILDING_KEY = "ACHIEVEMENT_LV14_BUILDING_KEY";
 inline constexpr const char* ACHIEVEMENT_CITY_UNLOCKED_KEY = "ACHIEVEMENT_CITY_UNLOCKED_KEY";

@@ -121,7 +121,7 @@ void ScoreManager::AddComboValue(Context& ctx) {
     int& combo = ctx.Get<ComboState>().comboCount;
     ++combo;
     if (combo > ctx.prefs().GetInt(CDefine::ACHIEVEMENT_COMBO_KEY, 0)) ctx.prefs().SetInt(CDefine::ACHIEVEMENT_COMBO_KEY, combo);
-    CAchievementManager::AchieveData(ctx, CAchievementManager::e_Type::combo, 0, combo);
+    CAchievementManager::AchieveData(ctx, CAchievementManager::e_Type::combo, combo);
 }
 
 void ScoreManager::InitializeComboCountValue(Context& ctx) { ctx.Get<ComboState>().comboCount = 0; }

@@ -10,7 +10,9 @@ class Context;
 // its whole run) lends its own; otherwise each app has one of its own.
 struct GameServiceState {
     std::string answer = "ok";  // the answer to the next sign-ins: ok, cancel or fail
-    bool signedIn = false;
+    // The local service starts signed in (the device's own player); a
+    // refused sign-in signs out until one succeeds.
+    bool signedIn = true;
 };
 
 // The game's local game service.
