@@ -39,6 +39,12 @@ public:
     // end of a frame the player saw. After refusals the next tries come less
     // often (at most one a second), since each may wait on a lock.
     void Flush();
+    // Offers what waits to the store at once, whatever the wait after
+    // refusals: for the moment before the app goes.
+    void FlushNow() {
+        skipFlushes_ = 0;
+        Flush();
+    }
     // Forgets unflushed writes (a crash before the frame ended).
     void DropPending();
     bool HasPending() const { return !pending_.empty(); }

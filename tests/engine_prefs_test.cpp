@@ -292,5 +292,21 @@ TEST_F(PrefsTest, RefusedCommitsKeepTheirChangesUntilACommitGoesThrough) {
     }
 }
 
+// Before the app goes, what waits is offered to the store at once, even while
+// the retries after refusals would still be waiting.
+TEST_F(PrefsTest, TheLastFlushBeforeTheAppGoesDoesNotWaitForTheNextRetry) {
+    store.refuse = true;
+    for (int k = 0; k < 5; ++k) {
+        prefs().SetInt("frame", k);
+        ctx->Frame(kFrame);
+    }
+    store.refuse = false;
+    prefs().Flush();  // at a frame's end it would still wait
+    EXPECT_TRUE(prefs().HasPending());
+    prefs().FlushNow();
+    EXPECT_FALSE(prefs().HasPending());
+    EXPECT_EQ(store.Values(), prefs().All());
+}
+
 }  // namespace
 }  // namespace cb

@@ -23,7 +23,7 @@ namespace {
 void Quit(MenuController& m) {
     // Everything written so far reaches the store before the app goes.
     Context& c = m.ctx();
-    c.prefs().Flush();
+    c.prefs().FlushNow();
     c.RequestQuit();
 }
 

@@ -623,6 +623,8 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
             }
             if (opt.frames >= 0 && frames >= opt.frames) break;
         }
+        // Writes that a busy or full store refused get a last try.
+        app.ctx().prefs().FlushNow();
         if (opt.stats) {
             std::fprintf(stderr,
                          "citybricks: main() began %.0f ms after the process started; first frame on screen "
