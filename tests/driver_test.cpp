@@ -118,7 +118,7 @@ TEST(DriverCommands, PrintWhatTheScriptAsksInTheirFormats) {
          "pref del B\npref get B\n",
          {"clock 2026/01/01 12:00:00", "pref A string two words", "pref B int 7", "pref B none"}},
         {"scene, language, pads, arrows, airship, music",
-         "boot\nprint scene\nprint lang\nprint pads\nprint arrows\nprint airship\nprint music\n",
+         kLaunched + "boot\nprint scene\nprint lang\nprint pads\nprint arrows\nprint airship\nprint music\n",
          {"scene InGameScene", "lang English", "pads 1 1 1 1 1", "arrows 0 0\\.0 0\\.0 0\\.0", "arrows 1 0\\.0 0\\.0 0\\.0",
           "arrows 2 0\\.0 0\\.0 0\\.0", "arrows 3 0\\.0 0\\.0 0\\.0", "arrows 4 0\\.0 0\\.0 0\\.0",
           "airship " + kNumber + " " + kNumber + " still", "music music_seoul playing unmuted"}},

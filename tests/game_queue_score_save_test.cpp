@@ -327,6 +327,8 @@ TEST_P(Start, TheAppOpensTheRightGame) {
     const StartCase& tc = GetParam();
     Game g;
     tc.stored(g);
+    const std::string launches = g.StoredString(CDefine::STAGE_LAUNCH_COUNTER_KEY, "0");
+    const bool launchedBefore = !launches.empty() && launches != "0";
     g.Boot();
     MenuController& menu = *g.manager().menuController;
     auto askedFor = [&](const std::string& n) { return menu.IsWaiting(n) || menu.IsOpen(n); };
@@ -345,8 +347,8 @@ TEST_P(Start, TheAppOpensTheRightGame) {
         EXPECT_EQ(g.StoredQueue(), g.Shown()) << "a new game stores its whole queue";
     }
     EXPECT_NE(g.Hand(), "");
-    // The launch count only grows.
-    EXPECT_GE(MenuController::GetLaunchCount(g.ctx()), 1);
+    // The launch count only grows; a first launch is counted when its guided game ends.
+    EXPECT_GE(MenuController::GetLaunchCount(g.ctx()), launchedBefore ? 1 : 0);
 }
 
 void Stored(Game& g, int status, int gamesInCity, const char* launches) {

@@ -225,13 +225,13 @@ TEST(StoredCell, BlanksAroundANumberAreIgnoredAndAnythingElseIsAnEmptyCell) {
 struct LaunchCase {
     const char* stored;  // nullptr: never written
     bool firstLaunch;    // the first game is set up anew (items granted, game wiped)
-    int countAfter;      // the stored count once the app has opened
+    int countAfter;      // the stored count once the app has opened (a first launch counts at the guided game's end)
     bool logged;
 };
 
 TEST(StoredLaunchCount, ADamagedCountReadsAsAFinishedFirstGameNeverAsAFirstLaunch) {
     const LaunchCase cases[] = {
-        {nullptr, true, 1, false},  {"0", true, 1, false},     {"5", false, 6, false},
+        {nullptr, true, 0, false},  {"0", true, 0, false},     {"5", false, 6, false},
         {" 12 ", false, 13, false}, {"12x", false, 2, true},   {"-3", false, 2, true},
         {"", false, 2, true},       {"abc", false, 2, true},   {"99999999999", false, 2, true},
     };
@@ -253,7 +253,7 @@ TEST(StoredLaunchCount, ADamagedCountReadsAsAFinishedFirstGameNeverAsAFirstLaunc
         EXPECT_EQ(CellsText(g.Values()), CellsText(c.firstLaunch ? Cells{} : kOldBoard));
         EXPECT_EQ(g.StoredInt(CDefine::UNDO_ITEM_KEY), c.firstLaunch ? 6 : 2);
         g.Frames(1);
-        EXPECT_EQ(g.StoredString(CDefine::STAGE_LAUNCH_COUNTER_KEY), std::to_string(c.countAfter));
+        EXPECT_EQ(g.StoredString(CDefine::STAGE_LAUNCH_COUNTER_KEY, "0"), std::to_string(c.countAfter));
     }
 }
 

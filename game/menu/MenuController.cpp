@@ -9,6 +9,7 @@
 #include "game/play/InGameManager.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/play/UIManager.h"
 #include "game/progression/StageDataManager.h"
 #include "game/menu/PopupTable.h"
 #include "game/merge/CObjectPoolingManager.h"
@@ -34,10 +35,10 @@ void MenuController::Awake() {
 void MenuController::Start() {
     RepairCityStatusFirstPass();
     BindProgressButtons();
-    // The guided first game is not in this build yet: once the scene has
-    // started, count its completion, so the next launch resumes the game in
-    // progress.
-    if (firstPlayPending_) ctx().prefs().SetString(CDefine::STAGE_LAUNCH_COUNTER_KEY, "1");
+    // The guided first game holds every button until it hands one over; its
+    // end raises the launch count.
+    if (firstPlayPending_)
+        if (InGameManager* g = ctx().Get<BoardState>().manager.get(); g && g->uIManager) g->uIManager->TurnOffAllButtons();
     firstPlayPending_ = false;
     RepairCityStatusSecondPass();
 }
@@ -80,6 +81,8 @@ void MenuController::FirsttimeToPlayGame() {
         StageDataManager::WriteStatus(c, i, i == 0 ? CDefine::STAGE_INPROGRESS : CDefine::STAGE_LOCKED);
     }
     firstPlayPending_ = true;
+    isThisFirstPlay = true;
+    i_FirstPlayStep = 0;
 }
 
 // ---------------------------------------------------------------- city progress
@@ -342,6 +345,15 @@ void MenuController::OpenNow(GameObject* popup) {
 }
 
 void MenuController::ShowPopup(const std::string& s_popupName) {
+    if (isThisFirstPlay && s_popupName == CDefine::PREVIEWAD_POPUP) {
+        // In the guided game the reveal is granted at once and ends the guide.
+        TutorialManager* t = ctx().FindObjectOfType<TutorialManager>(true);
+        if (!t || t->shownStep != 11) return;
+        eStarVideo = e_VideoAds::isPreview;
+        ResponseShowVideoAd();
+        t->FinishTutorial();
+        return;
+    }
     const PopupEntry* e = FindPopupEntry(s_popupName);
     if (!e || IsWaiting(s_popupName)) return;
     GameObject* canvas = popupCanvas.get();
@@ -452,7 +464,10 @@ void MenuController::UseIngameItem(int i_ItemType) {
         case e_ItemType::undoBrick:
             // 3.
             if (audio) audio->PlayInstance(item_use_undo, 1);
-            if (isThisFirstPlay) g->SetUpgradeButtonInteractable(false);
+            if (isThisFirstPlay) {
+                g->SetUpgradeButtonInteractable(false);
+                if (g->tutorialManager) g->tutorialManager->ShowFinalGuide(1.25f);
+            }
             // Only an undo that acts is logged as used.
             if (g->i_undoBrickItemValue > 0 && !g->i_BrickMatrixListList.empty())
                 CAnalyticsManager::Log(c, "UseIngameItem", "Undo_Item", "Used");

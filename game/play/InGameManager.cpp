@@ -856,6 +856,7 @@ void InGameManager::LoadANewBrick(e_GameStatus myStatus, e_BrickStatus e_value) 
         int v = UpdateBrickNumberList();
         if (menuController && menuController->isThisFirstPlay && menuController->i_FirstPlayStep == 0) {
             v = 2;
+            CPrefs::SavePreviewBrickValue(c, 0, "2");
             if (tutorialFinger)
                 if (auto* sr = tutorialFinger->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(1);
             if (tutorialManager) tutorialManager->ShowFingerGuide(0);
@@ -901,8 +902,8 @@ void InGameManager::UpdatePreviewValueOfBricks() {
             if (step >= 1 && step <= 6) {
                 p = kTutorialValues[step];
                 if (step == 6) SetUpgradeButtonInteractable(true);
+                if (tutorialManager) tutorialManager->ShowFingerGuide(step);
             }
-            if (tutorialManager) tutorialManager->ShowFingerGuide(step);
         }
         snap.push_back(p);
         if (i == 0) ShowInHand(p);
@@ -1050,7 +1051,15 @@ void InGameManager::SaveBricksByArray() {
 
 void InGameManager::SaveLastBricksMatrix() { i_BrickMatrixListList.push_back(Board().i_BrickMatrixList); }
 
-void InGameManager::SaveLastPreviewMatrix() { s_BrickPreviewListList.push_back(s_BrickPreviewList); }
+void InGameManager::SaveLastPreviewMatrix() {
+    // The queue as it stands now (hand first, then every slot), read from the
+    // stored queue every refresh writes: the drawn list may be older.
+    Context& c = ctx();
+    std::vector<std::string> snap;
+    for (size_t i = 0; i <= t_BrickPreviews.size(); ++i)
+        snap.push_back(CPrefs::LoadPreviewBrickValueToString(c, static_cast<int>(i)));
+    s_BrickPreviewListList.push_back(snap);
+}
 
 void InGameManager::LoadLastBricksMatrix() {
     Context& c = ctx();

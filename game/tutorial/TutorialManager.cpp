@@ -1,1 +1,288 @@
 #include "game/tutorial/TutorialManager.h"
+
+#include "engine/Components.h"
+#include "engine/Context.h"
+#include "engine/GameObject.h"
+#include "engine/UI.h"
+#include "game/menu/MenuController.h"
+#include "game/play/CDefine.h"
+#include "game/play/InGameManager.h"
+#include "game/play/UIManager.h"
+#include "game/services/CAnalyticsManager.h"
+#include "game/shell/CLanguageControl.h"
+#include "game/shell/LanguageCode.h"
+#include "game/shell/SceneBuilder.h"
+#include "game/shell/TextCodes.h"
+
+namespace cb {
+
+namespace {
+// The six guided drops allow column 2, 2, 3, 2, 3, 2; once the 64 is in hand
+// the items take over and no column is open.
+constexpr int kPadOfCounter[] = {2, 2, 3, 2, 3, 2};
+constexpr int kLastGuideStep = 11;
+// The course ends at the undo (counter 8); a counter past it means the guide
+// has lost its way.
+constexpr int kLastCounter = 8;
+
+InGameManager* Game(Context& c) { return c.Get<BoardState>().manager.get(); }
+
+// A point of the interface canvas (design pixels, centre origin) in world units.
+Vec2 CanvasToWorld(Context& c, Vec2 p) {
+    const float ppu = c.camera.PixelsPerUnit();
+    return {c.camera.position.x + p.x / ppu, c.camera.position.y + p.y / ppu};
+}
+
+Vec2 CanvasPointOf(const char* name, Context& c) {
+    GameObject* o = c.FindByName(name, true);
+    if (!o) return {0, 0};
+    Vec3 p = o->position();
+    return CanvasToWorld(c, {p.x, p.y});
+}
+
+void SetInteractable(Handle<Button>& h, bool on) {
+    if (Button* b = h.get()) b->interactable = on;
+}
+}  // namespace
+
+int TutorialManager::AllowedPad(int counter) {
+    if (counter < 0 || counter >= static_cast<int>(std::size(kPadOfCounter))) return -1;
+    return kPadOfCounter[counter];
+}
+
+bool TutorialManager::FirstPlay() const {
+    const MenuController* m = menuController.get();
+    return m && m->isThisFirstPlay;
+}
+
+void TutorialManager::Awake() {
+    Context& c = ctx();
+    if (!menuController)
+        if (GameObject* o = c.FindWithTag(CDefine::TAG_MENU_CONTROLLER))
+            menuController = Handle<MenuController>(o->GetComponent<MenuController>());
+    finger_ = gameObject()->FindChild("Finger");
+}
+
+void TutorialManager::Start() {
+    Context& c = ctx();
+    InGameManager* g = Game(c);
+    // The preview-reveal button takes no touch until the last guide step.
+    if (g && g->previewButton) {
+        Button* pb = g->previewButton.get();
+        if (Image* img = pb->gameObject()->GetComponent<Image>()) {
+            previewBtnImage = Handle<Image>(img);
+            img->raycastTarget = false;
+        }
+        // The button reaches the tutorial's end through the offer's name.
+        if (pb->onClick.empty()) {
+            Handle<MenuController> m = menuController;
+            pb->AddListener([m] {
+                if (MenuController* mc = m.get()) mc->ShowPopup(CDefine::PREVIEWAD_POPUP);
+            });
+        }
+    }
+    if (!FirstPlay()) {
+        if (Image* img = previewBtnImage.get()) img->raycastTarget = true;
+        gameObject()->SetActive(false);
+        return;
+    }
+    // The line that says what to do, above the board.
+    if (GameObject* canvas = c.FindByName("Canvas", true)) {
+        GameObject* band = UI(c, canvas, "TutorialBand", {0, 480}, {1000, 110});
+        auto* bi = band->AddComponent<Image>();
+        bi->cornerRadius = 30;
+        bi->color = {0.08f, 0.1f, 0.2f, 0.82f};
+        bi->raycastTarget = false;
+        Text* t = UIText(c, band, "TutorialText", "", {0, 0}, {960, 96}, 36, {1, 1, 1, 1}, true, 0);
+        text_ = Handle<Text>(t);
+        band->SetActive(false);
+    }
+}
+
+Vec2 TutorialManager::AnchorOf(int i_Step) const {
+    Context& c = const_cast<TutorialManager*>(this)->ctx();
+    InGameManager* g = Game(c);
+    auto padPoint = [&](int col) -> Vec2 {
+        if (!g || col < 0 || col >= static_cast<int>(g->BrickTouchPannel.size())) return {0, 0};
+        Vec3 p = g->BrickTouchPannel[static_cast<size_t>(col)]->position();
+        return {p.x, p.y};
+    };
+    // A brick for the item to act on: the lowest one of the guided columns.
+    auto brickPoint = [&]() -> Vec2 {
+        const BoardState& b = c.Get<BoardState>();
+        constexpr int kColumns = 5;
+        for (int row = CDefine::i_sizeOfDefaultList / kColumns - 1; row >= 1; --row)
+            for (int col : {2, 3}) {
+                const size_t i = static_cast<size_t>(row * kColumns + col);
+                if (i < b.g_BrickMatrixList.size())
+                    if (GameObject* o = b.g_BrickMatrixList[i].get()) {
+                        Vec3 p = o->position();
+                        return {p.x, p.y};
+                    }
+            }
+        return padPoint(2);
+    };
+    switch (i_Step) {
+        case 6: return CanvasPointOf("UpgradeButton", c);
+        case 7:
+        case 9: return brickPoint();
+        case 8: return CanvasPointOf("RemoveButton", c);
+        case 10: return CanvasPointOf("UndoButton", c);
+        case 11: return CanvasPointOf("PreviewButton", c);
+        default: return padPoint(AllowedPad(i_Step));
+    }
+}
+
+void TutorialManager::SetFinger(float alpha) {
+    if (finger_)
+        if (auto* sr = finger_->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(alpha);
+}
+
+void TutorialManager::SetPads(bool on) {
+    if (InGameManager* g = Game(ctx()))
+        for (GameObject* pad : g->BrickTouchPannel)
+            if (auto* col = pad->GetComponent<BoxCollider2D>()) col->enabled = on;
+}
+
+void TutorialManager::ShowText(int i_Step) {
+    Text* t = text_.get();
+    if (!t) return;
+    GameObject* band = t->gameObject()->parent();
+    if (i_Step < 0) {
+        if (band) band->SetActive(false);
+        return;
+    }
+    Context& c = ctx();
+    t->text = CLanguageControl::GetText(c, TextCode::TUTORIAL_STEP_0 + i_Step);
+    LanguageCode::ApplyFont(c, t);
+    if (band) band->SetActive(true);
+}
+
+void TutorialManager::ShowFingerGuide(int i_Step) {
+    if (i_Step < 0 || i_Step > kLastGuideStep) return;
+    Context& c = ctx();
+    // 1.
+    if (tutorialCoroutine) StopRoutine(tutorialCoroutine);
+    tutorialCoroutine = {};
+    if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+    // 2.
+    CAnalyticsManager::Log(c, "MenuController", "Tutorial", i_Step);
+    // 3. The locks of the item steps.
+    InGameManager* g = Game(c);
+    switch (i_Step) {
+        case 8:
+            SetPads(false);
+            if (g) SetInteractable(g->btn_removeBrickButton, true);
+            break;
+        case 9:
+            SetPads(false);
+            if (g) SetInteractable(g->btn_removeBrickButton, false);
+            break;
+        case 10:
+            SetPads(false);
+            if (g) SetInteractable(g->btn_undoBrickButton, true);
+            break;
+        case 11:
+            if (Image* img = previewBtnImage.get()) img->raycastTarget = true;
+            if (g) {
+                SetInteractable(g->previewButton, true);
+                SetInteractable(g->btn_undoBrickButton, false);
+            }
+            break;
+        default: break;
+    }
+    // 4.
+    const Vec2 a = AnchorOf(i_Step);
+    gameObject()->SetPosition({a.x + 0.2f, a.y - 0.4f, 0});
+    // 5.
+    isFirstSprite = true;
+    if (finger_)
+        if (auto* sr = finger_->GetComponent<SpriteRenderer>()) sr->sprite = fingerSprites[0];
+    SetFinger(1);
+    shownStep = i_Step;
+    ShowText(i_Step);
+    // 6.
+    RepeatSprites(0.75f);
+}
+
+void TutorialManager::RepeatSprites(float delayTime) {
+    // Real time: the finger keeps blinking while a popup holds the game.
+    tutorialCoroutine = StartRoutine(Routine().WaitRealtime(delayTime).Then([this, delayTime] {
+        if (finger_)
+            if (auto* sr = finger_->GetComponent<SpriteRenderer>()) sr->sprite = fingerSprites[isFirstSprite ? 1 : 0];
+        isFirstSprite = !isFirstSprite;
+        RepeatSprites(delayTime);
+    }),
+                                     "RepeatSprites");
+}
+
+void TutorialManager::HideFingerGuide() {
+    SetFinger(0);
+    if (tutorialCoroutine) StopRoutine(tutorialCoroutine);
+    tutorialCoroutine = {};
+    shownStep = -1;
+    ShowText(-1);
+}
+
+void TutorialManager::ShowFinalGuide(float delayTime) {
+    SetFinger(0);
+    if (tutorialCoroutine) StopRoutine(tutorialCoroutine);
+    tutorialCoroutine = {};
+    shownStep = -1;
+    ShowText(-1);
+    StartRoutine(Routine().WaitRealtime(delayTime).Then([this] {
+        if (FirstPlay()) ShowFingerGuide(kLastGuideStep);
+    }),
+                 "ShowFinalGuide");
+}
+
+void TutorialManager::UpdateTouchProcess() {
+    if (!FirstPlay()) return;
+    MenuController* m = menuController.get();
+    const int counter = m->i_FirstPlayStep;
+    if (counter > kLastCounter) {
+        // Off the guided course: never leave the player with no pad to touch.
+        ctx().log.Warn("guided game left its course at counter " + std::to_string(counter) + ": ended");
+        FinishTutorial();
+        return;
+    }
+    SetPads(false);
+    const int pad = AllowedPad(counter);
+    InGameManager* g = Game(ctx());
+    if (g && pad >= 0 && pad < static_cast<int>(g->BrickTouchPannel.size()))
+        if (auto* col = g->BrickTouchPannel[static_cast<size_t>(pad)]->GetComponent<BoxCollider2D>())
+            col->enabled = true;
+}
+
+void TutorialManager::FinishTutorial() {
+    Context& c = ctx();
+    // 1.
+    SetPads(true);
+    // 2.
+    SetFinger(0);
+    ShowText(-1);
+    shownStep = -1;
+    // 3.
+    if (MenuController* m = menuController.get()) m->isThisFirstPlay = false;
+    // 4.
+    if (tutorialCoroutine) StopRoutine(tutorialCoroutine);
+    tutorialCoroutine = {};
+    StopRoutines("ShowFinalGuide");
+    // 5.
+    if (InGameManager* g = Game(c)) {
+        if (g->uIManager) g->uIManager->TurnOnAllButtons();
+        g->SetItemValueOnButtons();
+    }
+    if (Image* img = previewBtnImage.get()) img->raycastTarget = true;
+    // 6.
+    Invoke("ShowTutorialCompletePopup", 0.25, [this] { ShowTutorialCompletePopup(); });
+}
+
+void TutorialManager::ShowTutorialCompletePopup() {
+    Context& c = ctx();
+    MenuController::AddLaunchCount(c);
+    if (MenuController* m = menuController.get()) m->ShowPopup(CDefine::TUTORIAL_DONE);
+    CAnalyticsManager::Log(c, "MenuController", "Tutorial", "Complete");
+}
+
+}  // namespace cb

@@ -730,6 +730,20 @@ void Finger(cairo_t* cr) {
     Stroke(cr, WithAlpha(kWhite, 0.35), 4);
 }
 
+// The second blink frame: the finger pressed down a little, with tap rings
+// round its tip.
+void FingerPress(cairo_t* cr) {
+    for (int i = 0; i < 2; ++i) {
+        cairo_arc(cr, 59, 22, 12 + 10 * i, 0, 2 * 3.14159265);
+        Stroke(cr, WithAlpha(Hex(0xFFD34D), 0.9 - 0.35 * i), 4);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, 7, 10);
+    cairo_scale(cr, 0.9, 0.9);
+    Finger(cr);
+    cairo_restore(cr);
+}
+
 void Coin(cairo_t* cr) {
     Circle(cr, 32, 34, 28);
     Fill(cr, kGoldDark);
@@ -909,6 +923,7 @@ void AddUiJobs(std::vector<SpriteJob>& jobs) {
         {"airship", 360, 180, Airship},
         {"gift_box", 160, 160, GiftBox},
         {"finger", 140, 180, Finger},
+        {"finger_press", 140, 180, FingerPress},
         {"coin", 64, 64, Coin},
         {"lock", 96, 96, Lock},
         {"badge_new", 96, 96, BadgeNew},
