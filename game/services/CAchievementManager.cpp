@@ -8,6 +8,7 @@
 #include "game/progression/StageDataManager.h"
 #include "game/services/GameService.h"
 #include "game/services/LocalGameService.h"
+#include "game/services/LocalNotifications.h"
 
 namespace cb {
 
@@ -64,6 +65,19 @@ void CAchievementManager::SocialReportProgress(Context& ctx, const std::string& 
     if (!(progress >= 0)) progress = 0;
     if (progress > 100) progress = 100;
     GameService::ReportProgress(ctx, id, static_cast<int>(std::lround(progress)));
+    // The service keeps the date an achievement was first earned.
+    if (progress >= 100 && EarnedDate(ctx, id).empty())
+        ctx.prefs().SetString(kEarnedKeyPrefix + id, LocalNotifications::TimeText(ctx.Now()));
+}
+
+std::string CAchievementManager::EarnedDate(Context& ctx, const std::string& id) {
+    const std::string d = ctx.prefs().GetString(kEarnedKeyPrefix + id, "");
+    if (d.empty()) return d;
+    if (d.size() != 19 || d.find_first_not_of("0123456789/: ") != std::string::npos) {
+        ctx.log.Warn("achievement " + id + ": a damaged record was read as not earned");
+        return "";
+    }
+    return d;
 }
 
 void CAchievementManager::AchieveData(Context& ctx, e_Type type, int count) {

@@ -24,6 +24,10 @@ public:
     static std::string GetAchieveID(Context& ctx, e_Type type, int stage, int count);
     // Reports an achievement's progress in percent when the player is signed in.
     static void SocialReportProgress(Context& ctx, const std::string& id, double progress);
+    // The date the service recorded an achievement as earned; empty when not
+    // earned (a damaged record reads as not earned).
+    static std::string EarnedDate(Context& ctx, const std::string& id);
+    static constexpr const char* kEarnedKeyPrefix = "SERVICE_ACHIEVEMENT_";
     static void AchieveData(Context& ctx, e_Type type, int count);
     static void AchieveData(Context& ctx, e_Type type, int stage, int count);
     static void CheckBuildingUnlockDataAndUpload(Context& ctx, int level);

@@ -565,6 +565,18 @@ void BuildInGameScene(Context& ctx) {
         UIText(ctx, b, "Count", "0", {48, -48}, {56, 56}, 30, {1, 1, 1, 1});
     }
 
+    // The trophy and the best score under it open the city's leaderboard.
+    {
+        GameObject* b = UI(ctx, canvas, "LeaderboardButton", {340, 877}, {300, 110});
+        auto* img = b->AddComponent<Image>();
+        img->color = {1, 1, 1, 0};
+        img->raycastTarget = true;
+        Handle<MenuController> m(menuController);
+        b->AddComponent<Button>()->AddListener([m] {
+            if (MenuController* mc = m.get()) mc->ShowPopup(CDefine::LEADERBOARD_POPUP);
+        });
+    }
+
     // Settings and starting over, at the two ends of the item bar.
     const struct {
         const char* name;
