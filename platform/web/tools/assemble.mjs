@@ -75,14 +75,17 @@ const soundFiles = haveSynth ? listFiles(soundDir, '.wav') : [];
 
 // WebP of every sprite, made once per picture.
 const LOSSLESS = ['-lossless', '-z', '9'];  // see-through pixels may change colour: they show nothing
-const BACKGROUND = ['-q', '90', '-m', '6', '-sharp_yuv'];
+const BACKGROUND = ['-q', '85', '-m', '6', '-sharp_yuv'];
+// The streets beside the game show only on wide windows, past the game's
+// edges, and soft: half their size is enough.
+const SIDE = ['-q', '85', '-m', '6', '-sharp_yuv', '-resize', '540', '960'];
 const cwebp = spawnSync('cwebp', ['-version']).status === 0;
 const cache = path.join(path.dirname(out), 'webp-cache');
 fs.mkdirSync(cache, { recursive: true });
 async function toWebp(files) {
   const jobs = files.map((f) => {
     const src = path.join(spriteDir, f);
-    const how = /_bg\.png$/.test(f) ? BACKGROUND : LOSSLESS;
+    const how = /_bg_side\.png$/.test(f) ? SIDE : /_bg\.png$/.test(f) ? BACKGROUND : LOSSLESS;
     const key = createHash('sha256').update(how.join(' ')).update(fs.readFileSync(src)).digest('hex').slice(0, 24);
     return { src, how, cached: path.join(cache, key + '.webp'), dst: path.join(out, 'assets', 'sprites', f.slice(0, -4) + '.webp') };
   });
