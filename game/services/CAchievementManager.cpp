@@ -110,6 +110,9 @@ void CAchievementManager::RefreshAchieve(Context& ctx) {
     for (int j = t.refreshCount; j < static_cast<int>(rows.size()); ++j) {
         ++t.refreshCount;
         const AchievementRow& r = rows[static_cast<size_t>(j)];
+        // The local service already holds what it recorded as earned: only
+        // what it missed (reached while signed out) is sent again.
+        if (!EarnedDate(ctx, r.id).empty()) continue;
         switch (static_cast<e_Type>(r.type)) {
             case e_Type::combo:
                 if (ctx.prefs().GetInt(CDefine::ACHIEVEMENT_COMBO_KEY, 0) >= r.count) AchieveData(ctx, e_Type::combo, r.count);
