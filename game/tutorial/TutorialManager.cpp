@@ -61,6 +61,8 @@ void TutorialManager::Awake() {
         if (GameObject* o = c.FindWithTag(CDefine::TAG_MENU_CONTROLLER))
             menuController = Handle<MenuController>(o->GetComponent<MenuController>());
     finger_ = gameObject()->FindChild("Finger");
+    // The finger's tip sits on the tutorial object's point.
+    if (finger_) finger_->transform.localPosition = {0, 0, 0};
 }
 
 void TutorialManager::Start() {
@@ -88,7 +90,8 @@ void TutorialManager::Start() {
     }
     // The line that says what to do, above the board.
     if (GameObject* canvas = c.FindByName("Canvas", true)) {
-        GameObject* band = UI(c, canvas, "TutorialBand", {0, 480}, {1000, 110});
+        // Over the upper board rows, which the guided drops never reach.
+        GameObject* band = UI(c, canvas, "TutorialBand", {0, 200}, {1000, 110});
         auto* bi = band->AddComponent<Image>();
         bi->cornerRadius = 30;
         bi->color = {0.08f, 0.1f, 0.2f, 0.82f};
@@ -96,6 +99,20 @@ void TutorialManager::Start() {
         Text* t = UIText(c, band, "TutorialText", "", {0, 0}, {960, 96}, 36, {1, 1, 1, 1}, true, 0);
         text_ = Handle<Text>(t);
         band->SetActive(false);
+    }
+    // The finger is drawn with the interface, so that it shows over the item bar.
+    if (GameObject* canvas = c.FindByName("Canvas", true)) {
+        Image* f = UIImage(c, canvas, "TutorialFinger", fingerSprites[0], {0, 0}, {140, 180}, {1, 1, 1, 0});
+        f->raycastTarget = false;
+        fingerOnTop_ = Handle<Image>(f);
+        if (finger_)
+            if (auto* sr = finger_->GetComponent<SpriteRenderer>()) sr->enabled = false;
+    }
+        // The first step may have been shown before the line existed.
+    if (shownStep >= 0) {
+        ShowText(shownStep);
+        if (finger_)
+            if (auto* sr = finger_->GetComponent<SpriteRenderer>()) SetFinger(sr->color.a);
     }
 }
 
@@ -136,6 +153,21 @@ Vec2 TutorialManager::AnchorOf(int i_Step) const {
 void TutorialManager::SetFinger(float alpha) {
     if (finger_)
         if (auto* sr = finger_->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(alpha);
+    if (Image* f = fingerOnTop_.get()) {
+        f->color = CDefine::ReturnAlphaColor(alpha);
+        if (finger_) {
+            // The tip (top of the picture) just below the middle of what is
+            // pointed at, the hand below it, clear of the screen's bottom edge.
+            Context& c = ctx();
+            const float ppu = c.camera.PixelsPerUnit();
+            Vec3 p = gameObject()->position();
+            const float x = (p.x - 0.2f - c.camera.position.x) * ppu + 40;
+            float y = (p.y + 0.4f - c.camera.position.y) * ppu - 70;
+            if (y < -870) y = -870;
+            f->gameObject()->transform.localPosition = {x, y, 0};
+            if (auto* sr = finger_->GetComponent<SpriteRenderer>()) f->sprite = sr->sprite;
+        }
+    }
 }
 
 void TutorialManager::SetPads(bool on) {
@@ -210,6 +242,7 @@ void TutorialManager::RepeatSprites(float delayTime) {
     tutorialCoroutine = StartRoutine(Routine().WaitRealtime(delayTime).Then([this, delayTime] {
         if (finger_)
             if (auto* sr = finger_->GetComponent<SpriteRenderer>()) sr->sprite = fingerSprites[isFirstSprite ? 1 : 0];
+        if (Image* f = fingerOnTop_.get()) f->sprite = fingerSprites[isFirstSprite ? 1 : 0];
         isFirstSprite = !isFirstSprite;
         RepeatSprites(delayTime);
     }),

@@ -51,6 +51,7 @@ private:
     GameObject* finger_ = nullptr;
     Handle<Image> previewBtnImage;
     Handle<Text> text_;
+    Handle<Image> fingerOnTop_;  // the finger drawn above the interface
 };
 
 }  // namespace cb

@@ -1,0 +1,128 @@
+// The guided first game as the driver plays it: what the board, the hand and
+// the pads show after each guided drop, the items to the end, and a kill.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/Sim.h"
+
+#ifndef CB_TEST_TABLE_DIR
+#error "CB_TEST_TABLE_DIR must name the game's tables"
+#endif
+
+namespace cb::test {
+namespace {
+
+Sim::Options Options(const std::string& dataDir = {}) {
+    Sim::Options o;
+    o.tableDir = CB_TEST_TABLE_DIR;
+    o.memoryStore = dataDir.empty();
+    o.dataDir = dataDir;
+    return o;
+}
+
+std::string Play(Sim& sim, const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    EXPECT_EQ(sim.Run(in, out), 0) << out.str();
+    return out.str();
+}
+
+bool Has(const std::string& out, const std::string& part) { return out.find(part) != std::string::npos; }
+
+// A first launch, the city's goal answered.
+const std::string kFirstLaunch = "boot\ntick 1\nclick City_Target/Confirm Button\ntick 0.5\n";
+
+struct DropCase {
+    int column;           // where the guide asks for the brick
+    const char* board;    // the board once it has settled (a merge's survivor is the brick dropped)
+    const char* hand;     // the brick loaded next
+    const char* pads;     // the pads that take a touch then
+};
+
+TEST(GuidedGame, EachDropLandsOnlyWhereTheGuideAsksAndLoadsTheNextSetBrick) {
+    const DropCase drops[] = {
+        {2, "0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 2 0 0\n", "hand 2 col 2", "pads 0 0 1 0 0"},
+        {2, "0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 4 0 0\n", "hand 4 col 2", "pads 0 0 0 1 0"},
+        {3, "0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 8 0\n", "hand 4 col 3", "pads 0 0 1 0 0"},
+        {2, "0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 4 8 0\n", "hand 16 col 2", "pads 0 0 0 1 0"},
+        {3, "0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 16 0\n0 0 4 8 0\n", "hand 8 col 3", "pads 0 0 1 0 0"},
+        {2, "0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 8 16 0\n0 0 4 8 0\n", "hand 64", "pads 0 0 0 0 0"},
+    };
+    Sim sim(Options());
+    std::string out = Play(sim, kFirstLaunch + "print hand\nprint pads\n");
+    EXPECT_TRUE(Has(out, "hand 2 col 2\npads 0 0 1 0 0\n")) << out;
+    for (size_t k = 0; k < std::size(drops); ++k) {
+        const DropCase& d = drops[k];
+        SCOPED_TRACE("guided drop " + std::to_string(k));
+        // A release over a locked pad drops nothing.
+        const int wrong = d.column == 2 ? 0 : 4;
+        out = Play(sim, "mark\ndrop " + std::to_string(wrong) + "\nsettle\nprint count sound drop\n");
+        EXPECT_TRUE(Has(out, "count sound drop|0")) << out;
+        out = Play(sim, "mark\ndrop " + std::to_string(d.column) + "\nsettle\nprint board\nprint hand\nprint pads\n");
+        EXPECT_TRUE(Has(out, d.board)) << out;
+        EXPECT_TRUE(Has(out, d.hand)) << out;
+        EXPECT_TRUE(Has(out, d.pads)) << out;
+    }
+    // Every slot taken forward holds the 64; only the fresh far end is drawn.
+    out = Play(sim, "print queue\nprint button UpgradeButton\nprint button RemoveButton\nprint button UndoButton\n");
+    EXPECT_TRUE(Has(out, "queue 64 64 64 ")) << out;
+    EXPECT_TRUE(Has(out, "button UpgradeButton|on\nbutton RemoveButton|off\nbutton UndoButton|off")) << out;
+}
+
+TEST(GuidedGame, TheItemsInTurnThenThePreviewButtonEndTheGuide) {
+    Sim sim(Options());
+    Play(sim, kFirstLaunch + "drop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\n");
+    std::string out = Play(sim,
+                          "mark\nclick PreviewButton\nclick UpgradeButton\ntick 0.3\ntap cell 22\ntick 1.5\nsettle\n"
+                          "click UpgradeButton\nclick RemoveButton\ntick 0.3\ntap cell 28\ntick 1.5\nsettle\n"
+                          "click UndoButton\ntick 0.5\nclick PreviewButton\nprint button PreviewButton\n"
+                          "print board\nprint hand\nprint queue\ntick 1.0\nprint button PreviewButton\n"
+                          "pref get STAGE_LAUNCH_COUNTER_KEY\nclick PreviewButton\ntick 0.1\nprint popups\n"
+                          "pref get STAGE_LAUNCH_COUNTER_KEY\ntick 0.3\nprint popups\nprint pads\n"
+                          "pref get STAGE_LAUNCH_COUNTER_KEY\nprint events\n");
+    // The undo takes back the removal and keeps the 64 and the queue of the guide.
+    EXPECT_TRUE(Has(out, "button PreviewButton|off\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 32 0 0\n0 0 4 8 0\n"
+                         "hand 64 col 2\nqueue 64 64 64 "))
+        << out;
+    EXPECT_TRUE(Has(out, "button PreviewButton|on\npref STAGE_LAUNCH_COUNTER_KEY none\npopups none\n"
+                         "pref STAGE_LAUNCH_COUNTER_KEY none\npopups Tutorial_Complete\npads 1 1 1 1 1\n"
+                         "pref STAGE_LAUNCH_COUNTER_KEY string 1\n"))
+        << out;
+    // The guide's record, item by item, to its end; no offer is shown.
+    const std::vector<std::string> order = {
+        "event MenuController|Tutorial|7",  "event UseIngameItem|Magic_Item|Select", "event UseIngameItem|Magic_Item|Used",
+        "event MenuController|Tutorial|8",  "event MenuController|Tutorial|9",     "event UseIngameItem|Broom_Item|Select",
+        "event UseIngameItem|Broom_Item|Used", "event MenuController|Tutorial|10", "event UseIngameItem|Undo_Item|Used",
+        "event MenuController|Tutorial|11", "event MenuController|LaunchCount|1", "event MenuController|Tutorial|Complete"};
+    size_t at = 0;
+    for (const std::string& line : order) {
+        const size_t p = out.find(line + "\n", at);
+        ASSERT_NE(p, std::string::npos) << line << " missing or out of order in\n" << out;
+        at = p + line.size();
+    }
+    EXPECT_FALSE(Has(out, "Ads_for_Preview")) << out;
+}
+
+TEST(GuidedGame, AKillInTheMiddleStartsTheGuideAgainOnTheNextLaunch) {
+    const std::string dir = ::testing::TempDir() + "guided_kill";
+    std::filesystem::remove_all(dir);
+    std::string out;
+    {
+        Sim sim(Options(dir));
+        out = Play(sim, kFirstLaunch + "drop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\nclick UndoButton\nkill\n" +
+                           kFirstLaunch + "print board\nprint hand\nprint queue\nprint pads\n"
+                           "print text UndoButton/Count\nprint text UpgradeButton/Count\n"
+                           "pref get STAGE_LAUNCH_COUNTER_KEY\n");
+    }
+    EXPECT_TRUE(Has(out, "0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\nhand 2 col 2\n")) << out;
+    EXPECT_TRUE(Has(out, "pads 0 0 1 0 0\ntext UndoButton/Count|6\ntext UpgradeButton/Count|6\n"
+                         "pref STAGE_LAUNCH_COUNTER_KEY none"))
+        << out;
+}
+
+}  // namespace
+}  // namespace cb::test
