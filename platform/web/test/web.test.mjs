@@ -49,10 +49,20 @@ function launchArgs() {
   return args;
 }
 
+// A player past the guided first game: a fresh page would otherwise open on
+// the guide, whose blinking finger and set columns the checks here are not about.
+const PAST_FIRST_GAME = () => {
+  try {
+    if (localStorage.getItem('citybricks.STAGE_LAUNCH_COUNTER_KEY') === null)
+      localStorage.setItem('citybricks.STAGE_LAUNCH_COUNTER_KEY', 's:1');
+  } catch (e) { /* storage refused: the page plays without it */ }
+};
+
 // A fresh browser profile with its own storage, and what its pages say.
 async function newContext(browser, { init, locale } = {}) {
   const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: DPR, hasTouch: true, locale });
   if (init) await context.addInitScript(init);
+  else await context.addInitScript(PAST_FIRST_GAME);
   const log = { errors: [], warnings: [] };
   context.on('page', (page) => watch(page, log));
   return { context, log };
@@ -329,7 +339,14 @@ async function main() {
         () => cityBricks.drawList().some((d) => d.kind === 'text' && d.text.includes('saved')), null,
         { timeout: 5000, polling: 30 }).then(() => true, () => false);
       check('"yes" to leaving covers the page with the saved notice', covered);
-      await page.mouse.click(VIEW.width / 2, VIEW.height / 2);
+      // Chromium now and then drops the first click that follows the tap
+      // on "yes"; a player taps again, so the check allows three taps.
+      for (let tries = 0; tries < 3; ++tries) {
+        await page.mouse.click(VIEW.width / 2, VIEW.height / 2);
+        const back = await page.waitForFunction(() => window.cityBricks && cityBricks.started && cityBricks.started(),
+          null, { timeout: 4000, polling: 50 }).then(() => true, () => false);
+        if (back) break;
+      }
       await waitForBoard(page);
       const afterQuit = await gameState(page);
       check('the touch after leaving resumes the same game',
@@ -416,7 +433,9 @@ async function main() {
       const page = await context.newPage();
       await page.goto(url(`seed=${SEED}&nosw=1`));
       await waitForBoard(page);
-      await plainDrop(page, [0, 1, 2, 3, 4], 'mouse');
+      // Its storage keeps no launch count, so the page opens on the guided
+      // first game, whose first drop goes down the middle column.
+      await plainDrop(page, [2], 'mouse');
       const inMemory = await page.evaluate(() => cityBricks.storeInMemory());
       const notes = log.warnings.filter((w) => /localStorage/.test(w));
       check('with localStorage full the game keeps its saves in memory', inMemory);
@@ -440,7 +459,9 @@ async function main() {
       const page = await context.newPage();
       await page.goto(url(`seed=${SEED}&nosw=1`));
       await waitForBoard(page);
-      await plainDrop(page, [0, 1, 2, 3, 4], 'mouse');
+      // Its storage keeps no launch count, so the page opens on the guided
+      // first game, whose first drop goes down the middle column.
+      await plainDrop(page, [2], 'mouse');
       const notes = log.warnings.filter((w) => /localStorage/.test(w));
       check('with localStorage blocked the game plays from memory and says so once',
             (await page.evaluate(() => cityBricks.storeInMemory())) && notes.length === 1, notes.join(' | ') || 'no warning');

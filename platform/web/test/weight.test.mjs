@@ -51,8 +51,18 @@ function launchArgs() {
   return args;
 }
 
+// A player past the guided first game: a fresh page would otherwise open on
+// the guide, whose blinking finger and set columns the checks here are not about.
+const PAST_FIRST_GAME = () => {
+  try {
+    if (localStorage.getItem('citybricks.STAGE_LAUNCH_COUNTER_KEY') === null)
+      localStorage.setItem('citybricks.STAGE_LAUNCH_COUNTER_KEY', 's:1');
+  } catch (e) { /* storage refused: the page plays without it */ }
+};
+
 async function openGame(browser, server, { view = { width: 360, height: 680 }, dpr = 2, slow = false } = {}) {
   const context = await browser.newContext({ viewport: view, deviceScaleFactor: dpr, hasTouch: true, isMobile: dpr >= 3 });
+  await context.addInitScript(PAST_FIRST_GAME);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));

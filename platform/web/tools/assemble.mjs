@@ -75,10 +75,10 @@ const soundFiles = haveSynth ? listFiles(soundDir, '.wav') : [];
 
 // WebP of every sprite, made once per picture.
 const LOSSLESS = ['-lossless', '-z', '9'];  // see-through pixels may change colour: they show nothing
-const BACKGROUND = ['-q', '85', '-m', '6', '-sharp_yuv'];
+const BACKGROUND = ['-q', '75', '-m', '6', '-sharp_yuv'];
 // The streets beside the game show only on wide windows, past the game's
 // edges, and soft: half their size is enough.
-const SIDE = ['-q', '85', '-m', '6', '-sharp_yuv', '-resize', '540', '960'];
+const SIDE = ['-q', '75', '-m', '6', '-sharp_yuv', '-resize', '540', '960'];
 const cwebp = spawnSync('cwebp', ['-version']).status === 0;
 const cache = path.join(path.dirname(out), 'webp-cache');
 fs.mkdirSync(cache, { recursive: true });
