@@ -21,15 +21,21 @@
 #include "game/shell/LanguageCode.h"
 #include "game/shell/CLanguageControl.h"
 #include "game/services/CAchievementManager.h"
+#include "game/services/GameServiceManager.h"
 #include "game/menu/ZeppelinManager.h"
+#include "game/merge/BrickManager.h"
 #include "game/shell/AudioPlayer.h"
 
 namespace cb {
 
 void MenuController::Awake() {
+    // A reveal that was running when the game was left goes on from its stored seconds.
+    if (int left = StoredRevealSeconds(ctx()); left > 0) i_adRemainedTimeValue = left;
     FirsttimeToPlayGame();
     // Made before the board wakes, so that what it asks for as it starts finds them.
     LoadPopupFromResourcesFolder();
+    CAnalyticsManager::Log(ctx(), "MenuController", "MainSceneLoad", "complete");
+    i_selectedStageNo = -1;
 }
 
 void MenuController::Start() {
@@ -40,7 +46,39 @@ void MenuController::Start() {
     if (firstPlayPending_)
         if (InGameManager* g = ctx().Get<BoardState>().manager.get(); g && g->uIManager) g->uIManager->TurnOffAllButtons();
     firstPlayPending_ = false;
+    // The preview reveal: offered, or going on from where it was.
+    if (Button* b = showNextBrickBtn.get()) {
+        b->RemoveAllListeners();
+        b->AddListener([this] { ShowPopup(CDefine::PREVIEWAD_POPUP); });
+    }
+    if (i_adRemainedTimeValue <= 0) InitializeTimer();
+    else ShowVideoAdsToSeeNextBrick();
+    if (DailyBonusDue()) ShowPopup(CDefine::DAILY_BONUS_POPUP);
+    // The maker's other game, from the fourth launch on, when the build names
+    // its page; the launch count is asked first, so earlier launches leave the
+    // popup's counter alone.
+    if (GetLaunchCount(ctx()) > 3 && !ctx().platform().downloadLink.empty() && GetWendlopDownloadPopupShow(ctx()))
+        ShowPopup(CDefine::Wendlop_DOWNLOAD);
+    CAnalyticsManager::SetScreenName(ctx(), "MainGameScene", "MenuController");
     RepairCityStatusSecondPass();
+}
+
+bool MenuController::DailyBonusDue() { return CDefine::AleadyPassedDailyBonusTime(ctx(), CDefine::LAUNCH_TIME); }
+
+bool MenuController::IsHeld(const std::string& name) const {
+    return std::find(heldNotices_.begin(), heldNotices_.end(), name) != heldNotices_.end();
+}
+
+void MenuController::ReleaseHeldNotices() {
+    // Game time stands still while a popup is open, so the wait ends only
+    // once the guide's closing popup has been answered.
+    StartRoutine(Routine().Wait(0.05f).Then([this] {
+        holdingNotices_ = false;
+        std::vector<std::string> held;
+        held.swap(heldNotices_);
+        for (const std::string& name : held) ShowPopup(name);
+    }),
+                 "ReleaseHeldNotices");
 }
 
 int MenuController::GetLaunchCount(Context& ctx) {
@@ -58,6 +96,26 @@ void MenuController::AddLaunchCount(Context& ctx) {
     int n = GetLaunchCount(ctx) + 1;
     CAnalyticsManager::Log(ctx, "MenuController", "LaunchCount", n);
     ctx.prefs().SetString(CDefine::STAGE_LAUNCH_COUNTER_KEY, std::to_string(n));
+}
+
+bool MenuController::GetWendlopDownloadTouchValue(Context& ctx) {
+    return ctx.prefs().GetInt(CDefine::WENDLOP_DOWNLOAD_KEY, 0) != 0;
+}
+
+void MenuController::SetWendlopDownloadTouchValue(Context& ctx) { ctx.prefs().SetInt(CDefine::WENDLOP_DOWNLOAD_KEY, 1); }
+
+bool MenuController::GetWendlopDownloadPopupShow(Context& ctx) {
+    if (GetWendlopDownloadTouchValue(ctx)) return false;
+    int n = ctx.prefs().GetInt(CDefine::WENDLOP_POPUP_COUNT_KEY, 0);
+    // A count below zero or near the largest int is damage: it starts again
+    // (and shows), rather than never showing or overflowing.
+    if (n < 0 || n > 1000000000) {
+        ctx.log.Warn(std::string("stored ") + CDefine::WENDLOP_POPUP_COUNT_KEY + " = " + std::to_string(n) +
+                     " is no count of launches: read as 0");
+        n = 0;
+    }
+    ctx.prefs().SetInt(CDefine::WENDLOP_POPUP_COUNT_KEY, n + 1);
+    return n % 5 == 0;
 }
 
 void MenuController::FirsttimeToPlayGame() {
@@ -81,6 +139,7 @@ void MenuController::FirsttimeToPlayGame() {
         StageDataManager::WriteStatus(c, i, i == 0 ? CDefine::STAGE_INPROGRESS : CDefine::STAGE_LOCKED);
     }
     firstPlayPending_ = true;
+    holdingNotices_ = true;
     isThisFirstPlay = true;
     i_FirstPlayStep = 0;
 }
@@ -132,11 +191,11 @@ void MenuController::UpdateStageInformation() {
 void MenuController::UpdateStageProgressData() {
     Context& c = ctx();
     const StageData& d = StageDataManager::Data(c);
-    // 1. The best level ever reached here against the city's target.
+    // The best level ever reached here against the city's target.
     f_targetValue = static_cast<float>(StageDataManager::ReturnTargetLevel(c));
     f_progress = static_cast<float>(d.i_UnlockedBuildingNumber);
     f_currentProgress = static_cast<float>(d.i_progressBuildingNumber);
-    // 2. The target is reached, now or earlier: the unlock of the next city is
+    // The target is reached, now or earlier: the unlock of the next city is
     // pending until the board is still (only once: any state but 0 stays).
     if (f_targetValue <= f_progress) {
         f_progress = f_targetValue;
@@ -144,9 +203,8 @@ void MenuController::UpdateStageProgressData() {
         UpdateNewCityNotification();
         i_selectedStageNo = d.i_nextStageDataNumber;
     }
-    // 3.
     UpdateNewBuildingNotification();
-    // 4. A building from level 8 up raises its notice once a game.
+    // A building from level 8 up raises its notice once a game.
     if (d.i_progressBuildingNumber > CDefine::MIN_BUILDING_LEVEL &&
         StageDataManager::ReadNoticeState(c, d.i_progressBuildingNumber) <= 1) {
         InGameManager::Board(c).b_thereIsNewBuilding = true;
@@ -257,9 +315,9 @@ void MenuController::RepairCityStatusSecondPass() {
 
 void MenuController::GoToStageWith() {
     Context& c = ctx();
-    // 1. No city chosen, or none past the last one: nothing happens.
+    // No city chosen, or none past the last one: nothing happens.
     if (i_selectedStageNo < 0 || i_selectedStageNo >= StageDataManager::StageCount(c)) return;
-    // 2. The city's best goes to its leaderboard before the city changes.
+    // The city's best goes to its leaderboard before the city changes.
     if (GameObject* o = c.FindWithTag(CDefine::TAG_UI_MANAGER))
         if (auto* ui = o->GetComponent<UIManager>()) ui->SaveLastScoreToLeaderBoard();
     if (ScoreManager* sm = ScoreManager::Find(c)) sm->InitializeText();
@@ -268,12 +326,9 @@ void MenuController::GoToStageWith() {
     c.prefs().SetString(CDefine::CURRENT_STAGE_KEY, std::to_string(i_selectedStageNo));
     StageDataManager::InitStageData(c);
     StageDataManager::LoadStageData(c);
-    // 5.
     InitializeNewBuildingNotification();
-    // 6.
     if (GameObject* z = c.FindWithTag(CDefine::TAG_ZEPPELIN))
         if (auto* zm = z->GetComponent<ZeppelinManager>()) zm->InitialZeppelinPos();
-    // 7.
     if (MusicController* m = MusicController::Find(c)) m->UpdatePlayMusic(i_selectedStageNo);
     // 8, 9.
     i_selectedStageNo = -1;
@@ -356,6 +411,10 @@ void MenuController::ShowPopup(const std::string& s_popupName) {
     }
     const PopupEntry* e = FindPopupEntry(s_popupName);
     if (!e || IsWaiting(s_popupName)) return;
+    if (e->notice && GuideHoldsNotices()) {
+        if (!IsHeld(s_popupName)) heldNotices_.push_back(s_popupName);
+        return;
+    }
     GameObject* canvas = popupCanvas.get();
     if (!canvas) return;
     for (size_t k = 0; k < canvas->childCount(); ++k) {
@@ -410,6 +469,13 @@ void MenuController::PopupYesButtonAction(const std::string& s_myPopupName) {
     if (const PopupEntry* e = FindPopupEntry(s_myPopupName); e && e->yes) e->yes(*this);
 }
 
+void MenuController::ShowLeaderboard() {
+    Handle<MenuController> self(this);
+    GameServiceManager::ShowLeaderboard(ctx(), [self] {
+        if (MenuController* m = self.get()) m->ShowPopup(CDefine::LEADERBOARD_POPUP);
+    });
+}
+
 void MenuController::ShowHowToPlay() {
     HideAllPopup();
     CAnalyticsManager::Log(ctx(), "MenuController", "POPUP", "HOW_TO_PLAY_POPUP");
@@ -445,8 +511,93 @@ void MenuController::BackKeyAction() {
 }
 
 void MenuController::ResponseShowVideoAd() {
-    // Offers are watched and their rewards granted by the offers' own
-    // behaviour; until it is in place an answered offer grants nothing.
+    Context& c = ctx();
+    switch (eStarVideo) {
+        case e_VideoAds::isZeppelin:
+            if (GameObject* z = c.FindWithTag(CDefine::TAG_ZEPPELIN))
+                if (auto* zm = z->GetComponent<ZeppelinManager>()) zm->ResetZeppelin();
+            ShowPopup(CDefine::GIFT_POPUP);
+            break;
+        case e_VideoAds::isLv8Bld:
+            if (InGameManager* g = InGameManager::Board(c).manager.get()) {
+                if (BrickManager* bm = g->newBrickManager.get(); bm && g->b_loadedNewBrick) {
+                    bm->ShowValue(256);
+                    bm->SetSortingOrders(0);
+                    CPrefs::SavePreviewBrickValue(c, 0, "256");
+                    // The queue's snapshot of this hand holds the 256 too, so
+                    // an undo of the first drop gives the 256 back.
+                    if (!g->s_BrickPreviewListList.empty() && !g->s_BrickPreviewListList.back().empty())
+                        g->s_BrickPreviewListList.back()[0] = "256";
+                }
+            }
+            break;
+        case e_VideoAds::isPreview: ShowVideoAdsToSeeNextBrick(); break;
+        case e_VideoAds::isNone: break;
+    }
+    eStarVideo = e_VideoAds::isNone;
+}
+
+// ---------------------------------------------------------------- preview reveal
+
+int MenuController::StoredRevealSeconds(Context& ctx) {
+    const int v = ctx.prefs().GetInt(CDefine::PREV_TIMER_KEY, 0);
+    if (v >= 0 && v <= CDefine::PREV_TIMER_SECONDS) return v;
+    ctx.log.Warn(std::string("stored ") + CDefine::PREV_TIMER_KEY + " = " + std::to_string(v) +
+                 " is no reveal time: read as none");
+    return 0;
+}
+
+std::string MenuController::ReturnRemainedTimeText(float f_timeValue) {
+    const int t = f_timeValue > 0 ? static_cast<int>(f_timeValue) : 0;
+    return "-" + std::to_string(t / 60) + ":" + std::to_string(t % 60);
+}
+
+void MenuController::ShowVideoAdButtons() {
+    if (Button* b = showNextBrickBtn.get()) {
+        if (GameObject* parent = b->gameObject()->parent())
+            if (auto* img = parent->GetComponent<Image>()) img->color = {1, 1, 1, 0};
+        b->interactable = true;
+    }
+    if (Text* t = nextText.get()) t->color = {1, 1, 1, 1};
+}
+
+void MenuController::HideVideoAdButtons() {
+    if (Button* b = showNextBrickBtn.get()) {
+        if (GameObject* parent = b->gameObject()->parent())
+            if (auto* img = parent->GetComponent<Image>()) img->color = {1, 1, 1, 1};
+        b->interactable = false;
+    }
+    if (Text* t = nextText.get()) t->color = {1, 1, 1, 0};
+}
+
+void MenuController::InitializeTimer() {
+    CancelInvoke("UpdateTimer");
+    i_adRemainedTimeValue = CDefine::PREV_TIMER_SECONDS;
+    if (Text* t = adRemainedTimerText.get()) t->text.clear();
+    ShowVideoAdButtons();
+}
+
+void MenuController::ShowVideoAdsToSeeNextBrick() {
+    HideVideoAdButtons();
+    // One countdown at a time, and a reveal that has begun is stored at once.
+    CancelInvoke("UpdateTimer");
+    if (i_adRemainedTimeValue <= 0 || i_adRemainedTimeValue > CDefine::PREV_TIMER_SECONDS)
+        i_adRemainedTimeValue = CDefine::PREV_TIMER_SECONDS;
+    ctx().prefs().SetInt(CDefine::PREV_TIMER_KEY, i_adRemainedTimeValue);
+    Invoke("UpdateTimer", 1, [this] { UpdateTimer(); });
+    if (Text* t = adRemainedTimerText.get()) t->text = ReturnRemainedTimeText(static_cast<float>(i_adRemainedTimeValue));
+}
+
+void MenuController::UpdateTimer() {
+    --i_adRemainedTimeValue;
+    if (i_adRemainedTimeValue < 0) i_adRemainedTimeValue = 0;
+    ctx().prefs().SetInt(CDefine::PREV_TIMER_KEY, i_adRemainedTimeValue);
+    if (i_adRemainedTimeValue < 1) {
+        InitializeTimer();
+        return;
+    }
+    if (Text* t = adRemainedTimerText.get()) t->text = ReturnRemainedTimeText(static_cast<float>(i_adRemainedTimeValue));
+    Invoke("UpdateTimer", 1, [this] { UpdateTimer(); });
 }
 
 
@@ -454,15 +605,13 @@ void MenuController::UseIngameItem(int i_ItemType) {
     Context& c = ctx();
     InGameManager* g = c.Get<BoardState>().manager.get();
     if (!g) return;
-    // 1. Nothing while bricks move, once the game is over, with no brick in
+    // Nothing while bricks move, once the game is over, with no brick in
     // hand, or while a remove or upgrade is still at work.
     if (!g->ItemsCanAct()) return;
-    // 2.
     g->VibrateExecution(7);
     AudioPlayer* audio = AudioPlayer::Shared(c);
     switch (static_cast<e_ItemType>(i_ItemType)) {
         case e_ItemType::undoBrick:
-            // 3.
             if (audio) audio->PlayInstance(item_use_undo, 1);
             if (isThisFirstPlay) {
                 g->SetUpgradeButtonInteractable(false);
@@ -474,7 +623,6 @@ void MenuController::UseIngameItem(int i_ItemType) {
             g->UndoBrickItem();
             break;
         case e_ItemType::removeBrick:
-            // 4.
             if (audio) audio->PlayInstance(item_touch_sound, 1);
             if (isThisFirstPlay) {
                 g->SetUpgradeButtonInteractable(false);
@@ -484,7 +632,6 @@ void MenuController::UseIngameItem(int i_ItemType) {
             g->RemoveBrickItem();
             break;
         case e_ItemType::upgradeBrick:
-            // 5.
             if (audio) audio->PlayInstance(item_touch_sound, 1);
             if (isThisFirstPlay) {
                 g->SetUpgradeButtonInteractable(false);
@@ -494,7 +641,6 @@ void MenuController::UseIngameItem(int i_ItemType) {
             g->UpgradeBrickItem();
             break;
         case e_ItemType::skipNextBrick:
-            // 6.
             g->SkipNextBrickItem();
             break;
         default: break;

@@ -40,6 +40,8 @@ public:
     void HideAllPopup();
     void PopupYesButtonAction(const std::string& s_myPopupName);
     void ShowHowToPlay();
+    // The city's leaderboard, once the player is signed in to the game service.
+    void ShowLeaderboard();
     // Ends the game in progress and loads the scene again: a new game in the same city.
     void RestartGame();
     // The back key: "Exit" with no popup open, else closes every open popup
@@ -50,6 +52,14 @@ public:
 
     bool IsOpen(const std::string& name) const;
     bool IsWaiting(const std::string& name) const { return waiting_.count(name) != 0; }
+    // The guided first game shows only its own guide: a notice asked for
+    // from its set-up until its closing popup has been answered is held (see
+    // PopupEntry::notice).
+    bool GuideHoldsNotices() const { return holdingNotices_; }
+    bool IsHeld(const std::string& name) const;
+    // Asks again for the held notices, in the order they were held, once game
+    // time runs: after whatever popup is open then has closed.
+    void ReleaseHeldNotices();
     bool AnyWaiting() const { return !waiting_.empty(); }
     GameObject* FindPopup(const std::string& name) const;
     void PlayTouchSound();
@@ -79,7 +89,8 @@ public:
     int i_selectedStageNo = -1;   // the city to change to; -1 when none
     int i_announcedStageNo = -1;  // the city the new-city popup announces
     float f_targetValue = 0, f_progress = 0;  // f_currentProgress: with the popups' fields
-    bool DailyBonusDue() const { return false; }
+    // Whether the daily bonus is due now (CDefine::AleadyPassedDailyBonusTime).
+    bool DailyBonusDue();
     // The play screen's parts, found by name when first needed.
     Handle<Text> s_cityName;
     Handle<Slider> sliderBar;
@@ -93,15 +104,39 @@ public:
     static void AddLaunchCount(Context& ctx);
     void FirsttimeToPlayGame();
 
+    // The popup of the maker's other game: whether this launch shows it (which
+    // moves its counter on), and whether its download button was ever pressed.
+    static bool GetWendlopDownloadPopupShow(Context& ctx);
+    static bool GetWendlopDownloadTouchValue(Context& ctx);
+    static void SetWendlopDownloadTouchValue(Context& ctx);
+
     // The four item buttons: e_ItemType as an int.
     void UseIngameItem(int i_ItemType);
     std::string item_use_undo = "item_undo";
+
+    // The preview reveal: 180 s of seeing the coming brick, counted down once
+    // a second of game time and stored at every step.
+    int i_adRemainedTimeValue = 0;
+    Handle<Text> adRemainedTimerText;  // the countdown
+    Handle<Button> showNextBrickBtn;   // the reveal button; its parent's image shows the coming brick
+    Handle<Text> nextText;             // the button's label
+    void InitializeTimer();
+    void ShowVideoAdsToSeeNextBrick();
+    void UpdateTimer();
+    void ShowVideoAdButtons();
+    void HideVideoAdButtons();
+    // "-M:S", the seconds without a leading zero: 180 "-3:0", 179 "-2:59", 125 "-2:5".
+    static std::string ReturnRemainedTimeText(float f_timeValue);
+    // The stored seconds of a running reveal; 0 when none runs or the value is damaged (logged).
+    static int StoredRevealSeconds(Context& ctx);
 
 private:
     void OpenNow(GameObject* popup);
     void ShoPopupWithDealy(const std::string& s_popupName, float f_delayTime, GameObject* childObj);
     std::set<std::string> waiting_;  // delayed openings not yet due
     bool firstPlayPending_ = false;
+    bool holdingNotices_ = false;
+    std::vector<std::string> heldNotices_;  // in the order they were asked for
 };
 
 }  // namespace cb

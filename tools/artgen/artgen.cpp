@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <cairo-svg.h>
+
 #include "sprites.h"
 
 namespace {
@@ -66,8 +68,25 @@ JobResult RunJob(const SpriteJob& job, const Fonts& fonts, const std::filesystem
         if (!result.error.empty()) return result;
         result.centre = img.PixelRgb(job.width / 2, job.height / 2);
     }
-    if (!img.WritePng((dir / (job.name + ".png")).string())) result.error = "cannot write PNG";
+    if (!img.WritePng((dir / (job.name + ".png")).string(), job.palette)) result.error = "cannot write PNG";
     return result;
+}
+
+// The app's icon once more as a drawing, for the browser: one small file
+// serves the page icon and the installed app at every size.
+std::string WriteAppIconSvg(const Fonts& fonts, const std::filesystem::path& file) {
+    cairo_surface_t* svg = cairo_svg_surface_create(file.string().c_str(), 512, 512);
+    cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
+    cairo_t* cr = cairo_create(svg);
+    cb::art::AppIcon(cr, fonts, 512);
+    std::string error;
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) error = cairo_status_to_string(cairo_status(cr));
+    cairo_destroy(cr);
+    cairo_surface_finish(svg);
+    if (error.empty() && cairo_surface_status(svg) != CAIRO_STATUS_SUCCESS)
+        error = cairo_status_to_string(cairo_surface_status(svg));
+    cairo_surface_destroy(svg);
+    return error;
 }
 
 }  // namespace
@@ -89,6 +108,7 @@ int main(int argc, char** argv) {
     cb::art::AddSceneJobs(jobs);  // the big pictures first, so workers finish together
     cb::art::AddBrickJobs(jobs);
     cb::art::AddUiJobs(jobs);
+    cb::art::AddLogoJobs(jobs);
 
     // Every worker owns its fonts; results land in job order.
     std::vector<JobResult> results(jobs.size());
@@ -104,6 +124,14 @@ int main(int argc, char** argv) {
     for (std::thread& t : pool) t.join();
 
     int failures = 0;
+    {
+        Fonts fonts;
+        const std::string error = WriteAppIconSvg(fonts, dir / "app_icon.svg");
+        if (!error.empty()) {
+            std::fprintf(stderr, "artgen: app_icon.svg: %s\n", error.c_str());
+            ++failures;
+        }
+    }
     std::ofstream colors(dir / "colors.txt");
     for (size_t j = 0; j < jobs.size(); ++j) {
         if (!results[j].error.empty()) {
