@@ -3,8 +3,11 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Platform.h"
 
 namespace cb {
+
+class Context;
 
 enum class e_GameStatus { isEnded = 0, isPlaying = 1 };
 enum class e_BrickStatus { Load = 0, Update = 1 };
@@ -87,6 +90,10 @@ inline constexpr const char* LEADERBOARD_FILE = "TOVALIN_LEADERBOARD";
 inline constexpr const char* ACHIEVEMENT_COMBO_KEY = "ACHIEVEMENT_COMBO_KEY";
 inline constexpr const char* ACHIEVEMENT_LV14_BUILDING_KEY = "ACHIEVEMENT_LV14_BUILDING_KEY";
 inline constexpr const char* ACHIEVEMENT_CITY_UNLOCKED_KEY = "ACHIEVEMENT_CITY_UNLOCKED_KEY";
+inline constexpr const char* GOOGLE_LOGIN_SUCCESS_KEY = "GOOGLE_LOGIN_SUCCESS_KEY";
+// The daily-bonus reminder's channel.
+inline constexpr const char* NOTIFICATION_ID = "Tovalin";
+inline constexpr const char* NOTIFICATION_NAME = "tovalin_default";
 
 // Cities.
 inline constexpr const char* CITY_DATA_SET = "City_Data";
@@ -153,6 +160,9 @@ inline constexpr const char* Wendlop_DOWNLOAD = "Wendlop_Download";
 inline constexpr const char* SETTINGS_POPUP = "Settings";
 inline constexpr const char* ACHIEVEMENTS_POPUP = "Achievements";
 inline constexpr const char* LEADERBOARD_POPUP = "Leaderboard";
+inline constexpr const char* CRASH_NOTICE_POPUP = "Crash_Notice";
+// The notice's tick box, by object name.
+inline constexpr const char* CHECK_BOX = "Check Box";
 // The airship's popup is its tag followed by this.
 inline constexpr const char* POPUP_SUFFIX = "Popup";
 
@@ -161,6 +171,7 @@ inline constexpr const char* YES_BUTTON = "Yes Button";
 inline constexpr const char* NO_BUTTON = "No Button";
 inline constexpr const char* CONFIRM_BUTTON = "Confirm Button";
 inline constexpr const char* CLOSE_BUTTON = "Close Button";
+inline constexpr const char* DOWNLOAD_BUTTON = "Download Button";
 inline constexpr const char* DESCRIPTION_TEXT = "Description Text";
 inline constexpr const char* TITLE_TEXT = "Title Text";
 
@@ -198,6 +209,34 @@ inline int ReturnItemCode(int i_itemNumber) {
         default: return -1;
     }
 }
+
+// Start-up, the daily bonus, the preview reveal and the airship.
+inline constexpr const char* WENDLOP_DOWNLOAD_KEY = "WENDLOP_DOWNLOAD_KEY";
+inline constexpr const char* WENDLOP_POPUP_COUNT_KEY = "WENDLOP_POPUP_COUNT_KEY";
+inline constexpr const char* NOTICE_POPUP_KEY = "NOTICE_POPUP_KEY";
+inline constexpr const char* LAUNCH_TIME = "LaunchTime";
+inline constexpr const char* DAILY_BONUS_NAME = "DailyBonusName";
+inline constexpr const char* DAILY_BONUS_VALUE = "DailyBonusValue";
+inline constexpr const char* PREV_TIMER_KEY = "PREV_TIMER_KEY";
+inline constexpr int SECONDS_FOR_PUSH = 85200;
+inline constexpr int PREV_TIMER_SECONDS = 180;
+inline constexpr const char* NO_LAUNCH_TIME = "1900/01/01 00:00:01";
+inline constexpr Vec2 v2_zeppelinStartPos{10, 10};
+inline constexpr float ZEPPELIN_START_DELAY = 3;
+inline constexpr float ZEPPELIN_INTERVAL_TIME = 363;
+inline constexpr const char* TAG_ZEPPELIN_START = "Z_StartPos";
+inline constexpr const char* NOTICE_POPUP = "NoticePopup";
+inline constexpr const char* CompanyLogoSceneName = "CompanyLogoScene";
+inline constexpr const char* GameLogoSceneName = "GameLogoScene";
+
+// The daily bonus is due once SECONDS_FOR_PUSH seconds of local time have
+// passed since the time stored under `timeString`; with none stored (or one
+// that does not read as a date and time) it is due. A stored time later than
+// now (the clock was set back) is replaced by now.
+bool AleadyPassedDailyBonusTime(Context& ctx, const std::string& timeString);
+// The time stored under the key; NO_LAUNCH_TIME when absent or unreadable (logged once).
+LocalDateTime LoadLastLaunchTime(Context& ctx, const std::string& strTimeString);
+void SaveCurrentTime(Context& ctx, const std::string& strTimeString, const LocalDateTime& time);
 
 }  // namespace CDefine
 }  // namespace cb

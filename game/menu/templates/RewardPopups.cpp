@@ -1,5 +1,7 @@
 // The popups that hand out items and the rewarded offers: the daily bonus,
 // the airship's gifts and offer, the preview reveal and the 256 head start.
+#include "game/menu/DailyBonusPopupManager.h"
+#include "game/menu/GetGiftPopupManager.h"
 #include "game/menu/templates/PopupParts.h"
 #include "game/menu/templates/PopupTemplates.h"
 #include "game/shell/TextCodes.h"
@@ -10,14 +12,17 @@ namespace cb {
 using namespace popup;
 
 namespace {
-// A gift panel: a picture of the prize, its count and a claim button.
+// A gift panel: the opened box with the item drawn, what it is and a claim
+// button. The popup's behaviour fills the item's picture and description.
+template <class Behaviour>
 GameObject* PrizePopup(Context& ctx, GameObject* parent, const char* name, int titleCode) {
     GameObject* p = Panel(ctx, parent, name, kPanelSize);
     Title(ctx, p, titleCode);
-    Picture(ctx, p, "Gift Image", "gift_box", {0, 70}, {150, 150});
-    Picture(ctx, p, "Item Image", "", {0, -40}, {80, 80});
-    Label(ctx, p, "Count Text", 0, {0, -100}, {200, 40}, 26, kBodyColor, true);
+    Picture(ctx, p, "Gift Image", "gift_box", {0, 75}, {150, 150});
+    Picture(ctx, p, "Item Image", "", {0, -30}, {90, 90});
+    Label(ctx, p, CDefine::DESCRIPTION_TEXT, 0, {0, -105}, {320, 44}, 24, kBodyColor, true);
     Confirm(ctx, p, TextCode::CLAIM);
+    p->AddComponent<Behaviour>();
     return p;
 }
 
@@ -31,11 +36,11 @@ GameObject* OfferPopup(Context& ctx, GameObject* parent, const char* name, int t
 }  // namespace
 
 GameObject* BuildDailyBonusPopup(Context& ctx, GameObject* parent) {
-    return PrizePopup(ctx, parent, CDefine::DAILY_BONUS_POPUP, TextCode::DAILY_BONUS_TITLE);
+    return PrizePopup<DailyBonusPopupManager>(ctx, parent, CDefine::DAILY_BONUS_POPUP, TextCode::DAILY_BONUS_TITLE);
 }
 
 GameObject* BuildGetGiftsPopup(Context& ctx, GameObject* parent) {
-    return PrizePopup(ctx, parent, CDefine::GIFT_POPUP, TextCode::GIFT_TITLE);
+    return PrizePopup<GetGiftPopupManager>(ctx, parent, CDefine::GIFT_POPUP, TextCode::GIFT_TITLE);
 }
 
 GameObject* BuildZeppelinPopup(Context& ctx, GameObject* parent) {
