@@ -20,6 +20,8 @@ public:
     // The table's usable rows, read once per run; rows with garbage are
     // skipped with one warning for the table.
     static const std::vector<AchievementRow>& Rows(Context& ctx);
+    // Reads the achievement table now (once a run); later reads use it.
+    static void LoadFromFile(Context& ctx) { Rows(ctx); }
     static std::string GetAchieveID(Context& ctx, e_Type type, int count);
     static std::string GetAchieveID(Context& ctx, e_Type type, int stage, int count);
     // Reports an achievement's progress in percent when the player is signed in.

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cerrno>
+#include <limits>
 #include <map>
 
 #include "engine/Context.h"
 #include "game/play/CDefine.h"
+#include "game/play/ScoreManager.h"
 #include "game/progression/CSVReader.h"
+#include "game/progression/StageDataManager.h"
 #include "game/services/LocalGameService.h"
 #include "game/services/LocalNotifications.h"
 
@@ -64,6 +67,8 @@ void Store(Context& ctx, const std::string& id, const std::vector<LeaderboardEnt
 }
 }  // namespace
 
+void CLeaderBoardManager::LoadFromFile(Context& ctx) { Table(ctx); }
+
 std::string CLeaderBoardManager::GetLeaderBoardID(Context& ctx, int stageDataNumber) {
     const LeaderboardTable& t = Table(ctx);
     auto it = t.ids.find(stageDataNumber);
@@ -87,6 +92,14 @@ std::vector<LeaderboardEntry> CLeaderBoardManager::Entries(Context& ctx, const s
     std::stable_sort(out.begin(), out.end(), [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
     if (out.size() > static_cast<size_t>(kKept)) out.resize(kKept);
     return out;
+}
+
+int64_t CLeaderBoardManager::BestScoreOf(Context& ctx, int stageDataNumber) {
+    const std::string key = StageDataManager::ReturnStageCityKey(ctx, stageDataNumber) + CDefine::BEST_SCORE_KEY;
+    const Score best = ScoreManager::ParseScore(ctx, key, ctx.prefs().GetString(key, "0"));
+    const Score most = Score(std::numeric_limits<int64_t>::max());
+    if (best < 0) return 0;
+    return best > most ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(best);
 }
 
 void CLeaderBoardManager::ReportScore(Context& ctx, int64_t score, const std::string& leaderboardId) {

@@ -1,28 +1,20 @@
 #include "game/services/LocalGameService.h"
 
 #include "engine/Context.h"
+#include "engine/Lendable.h"
 
 namespace cb {
 
-namespace {
-struct ServiceLink {
-    GameServiceState* lent = nullptr;
-    GameServiceState own;
-};
-}  // namespace
+void LocalGameService::Attach(Context& ctx, GameServiceState* state) { Lend(ctx, state); }
 
-void LocalGameService::Attach(Context& ctx, GameServiceState* state) { ctx.Get<ServiceLink>().lent = state; }
-
-GameServiceState& LocalGameService::State(Context& ctx) {
-    ServiceLink& l = ctx.Get<ServiceLink>();
-    return l.lent ? *l.lent : l.own;
-}
+GameServiceState& LocalGameService::State(Context& ctx) { return LentOrOwn<GameServiceState>(ctx); }
 
 bool LocalGameService::SignIn(Context& ctx) {
     GameServiceState& s = State(ctx);
     const std::string answer = s.answer == "cancel" || s.answer == "fail" ? s.answer : "ok";
     ctx.Record("service signin " + answer);
     s.signedIn = answer == "ok";
+    s.lastAnswer = answer;
     return s.signedIn;
 }
 

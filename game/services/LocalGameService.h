@@ -10,9 +10,10 @@ class Context;
 // its whole run) lends its own; otherwise each app has one of its own.
 struct GameServiceState {
     std::string answer = "ok";  // the answer to the next sign-ins: ok, cancel or fail
-    // The local service starts signed in (the device's own player); a
-    // refused sign-in signs out until one succeeds.
-    bool signedIn = true;
+    // Signed out until a sign-in succeeds (the game asks at start, and the
+    // device's own player is let in); a refused sign-in signs out.
+    bool signedIn = false;
+    std::string lastAnswer;  // the answer to the latest sign-in
 };
 
 // The game's local game service.
@@ -24,6 +25,10 @@ public:
     // Asks to sign in: records "service signin ANSWER"; true when signed in.
     static bool SignIn(Context& ctx);
     static bool IsSignedIn(Context& ctx) { return State(ctx).signedIn; }
+    // The answer to the latest sign-in: "ok", kCancelled, "fail", or empty.
+    static const std::string& LastAnswer(Context& ctx) { return State(ctx).lastAnswer; }
+    static void SignOut(Context& ctx) { State(ctx).signedIn = false; }
+    static constexpr const char* kCancelled = "cancel";
 };
 
 }  // namespace cb

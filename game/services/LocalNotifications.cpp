@@ -1,30 +1,15 @@
 #include "game/services/LocalNotifications.h"
 
-#include <cstdio>
-
 #include "engine/Context.h"
+#include "engine/Lendable.h"
 
 namespace cb {
 
-namespace {
-struct NotificationLink {
-    NotificationStore* lent = nullptr;
-    NotificationStore own;
-};
-}  // namespace
+void LocalNotifications::Attach(Context& ctx, NotificationStore* store) { Lend(ctx, store); }
 
-void LocalNotifications::Attach(Context& ctx, NotificationStore* store) { ctx.Get<NotificationLink>().lent = store; }
+NotificationStore& LocalNotifications::Store(Context& ctx) { return LentOrOwn<NotificationStore>(ctx); }
 
-NotificationStore& LocalNotifications::Store(Context& ctx) {
-    NotificationLink& l = ctx.Get<NotificationLink>();
-    return l.lent ? *l.lent : l.own;
-}
-
-std::string LocalNotifications::TimeText(const LocalDateTime& t) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    return buf;
-}
+std::string LocalNotifications::TimeText(const LocalDateTime& t) { return FormatDateTime(t); }
 
 void LocalNotifications::Channel(Context& ctx, const std::string& id) {
     ctx.Record("notify channel " + id);
@@ -34,15 +19,18 @@ void LocalNotifications::Channel(Context& ctx, const std::string& id) {
     s.channels.push_back(id);
 }
 
-void LocalNotifications::Schedule(Context& ctx, const NotificationEntry& entry) {
+int LocalNotifications::Schedule(Context& ctx, const NotificationEntry& entry) {
     ctx.Record("notify schedule " + entry.id + " " + TimeText(entry.at));
     NotificationStore& s = Store(ctx);
+    NotificationEntry scheduled = entry;
+    scheduled.identifier = ++s.lastIdentifier;
     for (NotificationEntry& e : s.entries)
         if (e.id == entry.id) {
-            e = entry;
-            return;
+            e = scheduled;
+            return scheduled.identifier;
         }
-    s.entries.push_back(entry);
+    s.entries.push_back(scheduled);
+    return scheduled.identifier;
 }
 
 void LocalNotifications::CancelAll(Context& ctx) {

@@ -1,9 +1,12 @@
-// The game service's screens: achievements and the leaderboard.
+// The game service's screens: achievements and the leaderboard. Both are
+// filled each time they open, from what the service holds then.
 #include <string>
 
 #include "game/menu/templates/PopupParts.h"
 #include "game/menu/templates/PopupTemplates.h"
+#include "game/menu/MenuController.h"
 #include "game/play/CDefine.h"
+#include "game/play/ScoreManager.h"
 #include "game/progression/StageDataManager.h"
 #include "game/services/CAchievementManager.h"
 #include "game/services/CLeaderBoardManager.h"
@@ -34,7 +37,29 @@ GameObject* ServiceScreen(Context& ctx, GameObject* parent, const char* name, in
     GameObject* p = Panel(ctx, parent, name, kPanelSize);
     CloseIcon(ctx, p);
     Title(ctx, p, titleCode);
+    ctx.CreateObject("Rows", p);
     return p;
+}
+
+// The popup's rows made anew (the old ones go at the end of the frame,
+// under another name so that paths find the new ones).
+GameObject* FreshRows(Context& ctx, GameObject* popup) {
+    for (size_t k = 0; k < popup->childCount(); ++k) {
+        GameObject* c = popup->child(k);
+        if (c->name == "Rows" && !c->pendingDestroy()) {
+            c->name = "Old Rows";
+            c->SetActive(false);
+            ctx.Destroy(c);
+        }
+    }
+    GameObject* rows = ctx.CreateObject("Rows", popup);
+    return rows;
+}
+
+void EmptyNote(Context& ctx, GameObject* rows, int code) {
+    Text* t = Label(ctx, rows, CDefine::DESCRIPTION_TEXT, 0, {0, 0}, {330, 100}, kBodySize, kBodyColor);
+    t->text = CLanguageControl::GetText(ctx, code);
+    LanguageCode::ApplyFont(ctx, t);
 }
 
 // A city's name in the player's language.
@@ -51,16 +76,54 @@ std::string CityName(Context& ctx, int n) {
 }
 
 std::string Date(const std::string& stamp) { return stamp.substr(0, 10); }
+
+// Which city's board the leaderboard shows.
+class LeaderboardView : public Behaviour {
+public:
+    int city = 0;
+};
+
+// The next city (step +1 or -1, round the list) that has a leaderboard.
+int NextBoardCity(Context& ctx, int from, int step) {
+    const int n = StageDataManager::StageCount(ctx);
+    for (int k = 1; k <= n; ++k) {
+        const int c = ((from + step * k) % n + n) % n;
+        if (!CLeaderBoardManager::GetLeaderBoardID(ctx, c).empty()) return c;
+    }
+    return from;
+}
+
+void SwitchButton(Context& ctx, GameObject* popup, const char* name, const char* glyph, float x, int step) {
+    GameObject* b = ButtonAt(ctx, popup, name, 0, {x, 128}, {40, 34}, kAccentColor);
+    Text* t = Label(ctx, b, "Text", 0, {0, 2}, {40, 34}, 26, kTitleColor, true);
+    t->text = glyph;
+    Handle<GameObject> self(popup);
+    Context* c = &ctx;
+    b->GetComponent<Button>()->AddListener([c, self, step] {
+        GameObject* p = self.get();
+        if (!p) return;
+        if (GameObject* m = c->FindWithTag(CDefine::TAG_MENU_CONTROLLER))
+            if (auto* mc = m->GetComponent<MenuController>()) mc->PlayTouchSound();
+        if (auto* v = p->GetComponent<LeaderboardView>()) {
+            v->city = NextBoardCity(*c, v->city, step);
+            FillLeaderboardPopup(*c, p, v->city);
+        }
+    });
+}
 }  // namespace
 
 GameObject* BuildAchievementsPopup(Context& ctx, GameObject* parent) {
-    GameObject* p = ServiceScreen(ctx, parent, CDefine::ACHIEVEMENTS_POPUP, TextCode::SETTINGS_ACHIEVEMENTS);
+    return ServiceScreen(ctx, parent, CDefine::ACHIEVEMENTS_POPUP, TextCode::SETTINGS_ACHIEVEMENTS);
+}
+
+void FillAchievementsPopup(Context& ctx, GameObject* p) {
+    if (!p) return;
     ctx.Record("service show achievements");
-    GameObject* rows = ctx.CreateObject("Rows", p);
+    GameObject* rows = FreshRows(ctx, p);
     const std::vector<AchievementRow>& list = CAchievementManager::Rows(ctx);
     if (list.empty()) {
-        Description(ctx, p, TextCode::ACHIEVEMENTS_EMPTY, 0, 200);
-        return p;
+        EmptyNote(ctx, rows, TextCode::ACHIEVEMENTS_EMPTY);
+        return;
     }
     const float top = 128, step = 280.0f / static_cast<float>(list.size() < 14 ? 14 : list.size());
     for (size_t i = 0; i < list.size(); ++i) {
@@ -69,8 +132,7 @@ GameObject* BuildAchievementsPopup(Context& ctx, GameObject* parent) {
         if (r.type == static_cast<int>(CAchievementManager::e_Type::combo))
             title = Fill(CLanguageControl::GetText(ctx, TextCode::ACH_COMBO_TITLE), "{count}", std::to_string(r.count));
         else if (r.type == static_cast<int>(CAchievementManager::e_Type::city))
-            title = Fill(CLanguageControl::GetText(ctx, TextCode::ACH_CITY_TITLE), "{city}",
-                         CityName(ctx, r.count));
+            title = Fill(CLanguageControl::GetText(ctx, TextCode::ACH_CITY_TITLE), "{city}", CityName(ctx, r.count));
         else
             title = Fill(Fill(CLanguageControl::GetText(ctx, TextCode::ACH_BUILDING_TITLE), "{city}",
                               CityName(ctx, r.city)),
@@ -83,37 +145,59 @@ GameObject* BuildAchievementsPopup(Context& ctx, GameObject* parent) {
         RowText(ctx, rows, r.id, title, {-60, y}, 190, 0, c, !earned.empty());
         RowText(ctx, rows, r.id + " Status", status, {95, y}, 130, 2, earned.empty() ? kNoColor : kYesColor);
     }
-    return p;
 }
 
 GameObject* BuildLeaderboardPopup(Context& ctx, GameObject* parent) {
     GameObject* p = ServiceScreen(ctx, parent, CDefine::LEADERBOARD_POPUP, TextCode::SETTINGS_LEADERBOARD);
-    GameObject* rows = ctx.CreateObject("Rows", p);
-    const StageData& d = StageDataManager::Data(ctx);
-    const int city = d.i_currentStageDataNumber;
-    RowText(ctx, rows, "City Text", CityName(ctx, city), {0, 128}, 300, 1, kAccentColor, true);
+    p->AddComponent<LeaderboardView>();
+    SwitchButton(ctx, p, "Previous City Button", "\u2039", -125, -1);
+    SwitchButton(ctx, p, "Next City Button", "\u203a", 125, 1);
+    return p;
+}
+
+void OpenLeaderboardPopup(Context& ctx, GameObject* p) {
+    if (!p) return;
+    const int city = StageDataManager::Data(ctx).i_currentStageDataNumber;
+    if (auto* v = p->GetComponent<LeaderboardView>()) v->city = city;
+    FillLeaderboardPopup(ctx, p, city);
+}
+
+void FillLeaderboardPopup(Context& ctx, GameObject* p, int city) {
+    if (!p) return;
+    GameObject* rows = FreshRows(ctx, p);
+    RowText(ctx, rows, "City Text", CityName(ctx, city), {0, 128}, 220, 1, kAccentColor, true);
     const std::string id = CLeaderBoardManager::GetLeaderBoardID(ctx, city);
     ctx.Record("service show leaderboard " + id);
     const std::vector<LeaderboardEntry> entries = CLeaderBoardManager::Entries(ctx, id);
     if (entries.empty()) {
-        Description(ctx, p, TextCode::LEADERBOARD_EMPTY, 0, 200);
-        return p;
+        EmptyNote(ctx, rows, TextCode::LEADERBOARD_EMPTY);
+        return;
     }
-    // The player's current best is marked.
-    const std::string best = ctx.prefs().GetString(d.s_BestScoreKey, "");
+    // The player's best in that city is marked.
+    const int64_t best = CLeaderBoardManager::BestScoreOf(ctx, city);
     bool marked = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         const LeaderboardEntry& e = entries[i];
         const float y = 98 - 26.0f * static_cast<float>(i);
-        const bool current = !marked && std::to_string(e.score) == best;
+        const bool current = !marked && e.score == best;
         marked = marked || current;
         const Color c = current ? kAccentColor : kBodyColor;
         const std::string n = "Rank " + std::to_string(i + 1);
         RowText(ctx, rows, n, std::to_string(i + 1) + ".", {-140, y}, 30, 2, c, current);
-        RowText(ctx, rows, n + " Score", std::to_string(e.score), {-40, y}, 150, 2, c, current);
+        RowText(ctx, rows, n + " Score", ScoreManager::ReturnNumberWithComma(std::to_string(e.score)), {-40, y}, 150, 2,
+                c, current);
         RowText(ctx, rows, n + " Date", Date(e.date), {80, y}, 90, 1, c);
-        if (current) RowText(ctx, rows, n + " You", CLanguageControl::GetText(ctx, TextCode::LEADERBOARD_YOU), {145, y}, 40, 1, c, true);
+        if (current)
+            RowText(ctx, rows, n + " You", CLanguageControl::GetText(ctx, TextCode::LEADERBOARD_YOU), {145, y}, 40, 1, c,
+                    true);
     }
+}
+
+GameObject* BuildCrashNoticePopup(Context& ctx, GameObject* parent) {
+    GameObject* p = Panel(ctx, parent, CDefine::CRASH_NOTICE_POPUP);
+    Title(ctx, p, TextCode::CRASH_NOTICE_TITLE);
+    Description(ctx, p, TextCode::CRASH_NOTICE_BODY, 10, 110);
+    Confirm(ctx, p, TextCode::OK);
     return p;
 }
 
