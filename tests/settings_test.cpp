@@ -11,24 +11,16 @@
 #include "game/shell/HowToPlayPopupManager.h"
 #include "game/shell/MusicController.h"
 #include "platform/headless/Sim.h"
-
-#ifndef CB_TEST_TABLE_DIR
-#error "CB_TEST_TABLE_DIR must name the game's tables"
-#endif
+#include "tests/fixtures/script_runner.h"
 
 namespace cb::test {
 namespace {
 
-Sim::Options MemoryOptions() {
-    Sim::Options o;
-    o.tableDir = CB_TEST_TABLE_DIR;
-    o.memoryStore = true;
-    return o;
-}
-
 // A game in progress: launched before, a 2 on the bottom row, a 4 in hand.
 const char* const kGame =
     "pref set STAGE_LAUNCH_COUNTER_KEY string 5\n"
+    "pref set LaunchTime string 2026/01/01 12:00:00\n"
+    "pref set WENDLOP_DOWNLOAD_KEY int 1\n"
     "pref set GAME_PLAYING_STATUS int 1\n"
     "pref set MKV25 string 2\n"
     "pref set PVK0 string 4\n"
@@ -38,11 +30,10 @@ const char* const kGame =
     "pref set PVK4 string 32\n";
 
 std::vector<std::string> Play(Sim& sim, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    EXPECT_EQ(sim.Run(in, out), 0) << out.str();
+    const Ran r = RunScript(sim, script);
+    EXPECT_EQ(r.status, 0) << r.out;
     std::vector<std::string> lines;
-    std::istringstream read(out.str());
+    std::istringstream read(r.out);
     for (std::string l; std::getline(read, l);)
         if (l.rfind("settled", 0) != 0) lines.push_back(l);
     return lines;
@@ -179,6 +170,31 @@ TEST(Music, RetryStartsTheTrackAgainAndACityOutsideTheTableChangesNothing) {
     for (int city : {-1, 8, 99}) m->UpdatePlayMusic(city);
     EXPECT_EQ(ctx.events().size(), before);
     EXPECT_EQ(Play(sim, "print music\n"), (Lines{"music music_seoul playing unmuted"}));
+}
+
+TEST(Settings, MoreGamesOpensTheConfiguredStorePageOnlyWhenThereIsOne) {
+    // With the page: the press clicks and vibrates, then opens the page, and
+    // the settings stay open.
+    {
+        Sim sim(MemoryOptions());
+        Play(sim, std::string(kGame) + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
+        EXPECT_EQ(Play(sim, "print button Settings/More Games Button\nprint text Settings/More Games Button\n"
+                            "mark\nclick Settings/More Games Button\nprint events 3\nprint count link\nprint popups\n"),
+                  (Lines{"button Settings/More Games Button|on", "text Settings/More Games Button|More games",
+                         "sound item_touch", "vibrate 7", std::string("link ") + Sim::kMoreGamesLink, "count link|1",
+                         "popups Settings"}));
+    }
+    // Without one the button is not there to press.
+    Sim::Options o = MemoryOptions();
+    o.moreGamesLink.clear();
+    Sim sim(o);
+    Play(sim, std::string(kGame) + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
+    EXPECT_EQ(Play(sim, "print button Settings/More Games Button\nprint button Settings/Achievement Button\n"),
+              (Lines{"button Settings/More Games Button|off", "button Settings/Achievement Button|on"}));
+    std::istringstream in("click Settings/More Games Button\n");
+    std::ostringstream out;
+    EXPECT_NE(sim.Run(in, out), 0) << out.str();
+    EXPECT_EQ(Play(sim, "print count link\n"), (Lines{"count link|0"}));
 }
 
 }  // namespace

@@ -60,9 +60,11 @@ constexpr ClipCase kClips[] = {
     {"item_undo", 0.2, 0.8},     {"gameover", 1.5, 4.0},      {"fireworks", 1.6, 2.6},
     {"applause", 2.0, 3.0},      {"popup_open", 0.08, 0.5},   {"popup_close", 0.08, 0.5},
     {"coin", 0.2, 0.9},          {"unlock", 1.0, 3.0},        {"building", 0.6, 2.0},
-    {"music_seoul", 12.0, 20.0}, {"music_tokyo", 12.0, 20.0}, {"music_paris", 12.0, 20.0},
-    {"music_newyork", 12.0, 20.0}, {"music_dodgecity", 12.0, 20.0}, {"music_cairo", 12.0, 20.0},
-    {"music_hongkong", 12.0, 20.0}, {"music_newcity", 12.0, 20.0},
+    // A track loops for as long as the player stays in the city: long enough
+    // that its repeat is not heard at every other game.
+    {"music_seoul", 45.0, 90.0}, {"music_tokyo", 45.0, 90.0}, {"music_paris", 45.0, 90.0},
+    {"music_newyork", 45.0, 90.0}, {"music_dodgecity", 45.0, 90.0}, {"music_cairo", 45.0, 90.0},
+    {"music_hongkong", 45.0, 90.0}, {"music_newcity", 45.0, 90.0},
 };
 
 bool IsMusicName(const std::string& name) { return name.rfind("music_", 0) == 0; }
@@ -167,6 +169,64 @@ std::vector<ClipCase> MusicCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, MusicLoopTest, ::testing::ValuesIn(MusicCases()),
+                         [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+
+// How much of each pitch class sounds in samples [from, to): energies at the
+// semitones from C3 to B5, summed per pitch class.
+std::vector<double> PitchClasses(const std::vector<int16_t>& s, size_t from, size_t to) {
+    constexpr size_t kBlock = 4096;
+    std::vector<double> classes(12, 0.0);
+    for (int midi = 48; midi < 84; ++midi) {
+        const double k = 2.0 * std::cos(2.0 * M_PI * 440.0 * std::pow(2.0, (midi - 69) / 12.0) / kRate);
+        for (size_t b = from; b + kBlock <= to; b += kBlock) {
+            double s1 = 0, s2 = 0;
+            for (size_t i = b; i < b + kBlock; ++i) {
+                const double s0 = s[i] + k * s1 - s2;
+                s2 = s1;
+                s1 = s0;
+            }
+            classes[static_cast<size_t>(midi % 12)] += s1 * s1 + s2 * s2 - k * s1 * s2;
+        }
+    }
+    return classes;
+}
+
+// 1 when two stretches of `bars` bars sound the same pitches bar by bar.
+double BarByBarLikeness(const std::vector<int16_t>& s, size_t first, size_t second, size_t length, int bars) {
+    double sum = 0;
+    for (int b = 0; b < bars; ++b) {
+        const size_t from = length * static_cast<size_t>(b) / static_cast<size_t>(bars);
+        const size_t to = length * static_cast<size_t>(b + 1) / static_cast<size_t>(bars);
+        const std::vector<double> x = PitchClasses(s, first + from, first + to);
+        const std::vector<double> y = PitchClasses(s, second + from, second + to);
+        double xy = 0, xx = 0, yy = 0;
+        for (size_t i = 0; i < 12; ++i) {
+            xy += x[i] * y[i];
+            xx += x[i] * x[i];
+            yy += y[i] * y[i];
+        }
+        sum += xy / std::sqrt(xx * yy);
+    }
+    return sum / bars;
+}
+
+class MusicFormTest : public ::testing::TestWithParam<ClipCase> {};
+
+// Each track is its tune, the tune again, a middle part and a bridge of half
+// a part. Heard bar by bar, the tune's second time keeps its harmony and the
+// middle part has harmony of its own, so the loop is not one tune on repeat.
+TEST_P(MusicFormTest, TheMiddlePartIsNotTheTuneAgain) {
+    const std::string name = GetParam().name;
+    const std::vector<int16_t> s = Render(name, kRate);
+    const size_t part = s.size() * 8 / 28;
+    const int bars = name == "music_paris" ? 16 : 8;  // the waltz has parts of sixteen short bars
+    const double again = BarByBarLikeness(s, 0, part, part, bars);
+    const double middle = BarByBarLikeness(s, 0, 2 * part, part, bars);
+    EXPECT_GT(again, 0.7) << "the tune's second time";
+    EXPECT_LT(middle, 0.7) << "the middle part";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, MusicFormTest, ::testing::ValuesIn(MusicCases()),
                          [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 TEST(SoundgenMix, ClipsAreDistinctAndMusicSitsUnderTheEffects) {

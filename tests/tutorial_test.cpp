@@ -2,12 +2,16 @@
 // the pads show after each guided drop, the items to the end, and a kill.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/Context.h"
+#include "engine/DrawList.h"
 #include "platform/headless/Sim.h"
+#include "tests/fixtures/script_runner.h"
 
 #ifndef CB_TEST_TABLE_DIR
 #error "CB_TEST_TABLE_DIR must name the game's tables"
@@ -24,7 +28,9 @@ Sim::Options Options(const std::string& dataDir = {}) {
     return o;
 }
 
+// A first game on a device whose player agreed to the notice of the first start.
 std::string Play(Sim& sim, const std::string& script) {
+    PresetNoticeAgreed(sim);
     std::istringstream in(script);
     std::ostringstream out;
     EXPECT_EQ(sim.Run(in, out), 0) << out.str();
@@ -33,8 +39,8 @@ std::string Play(Sim& sim, const std::string& script) {
 
 bool Has(const std::string& out, const std::string& part) { return out.find(part) != std::string::npos; }
 
-// A first launch, the city's goal answered.
-const std::string kFirstLaunch = "boot\ntick 1\nclick City_Target/Confirm Button\ntick 0.5\n";
+// A first launch: the guide's first step shows (the city's goal waits for its end).
+const std::string kFirstLaunch = "boot\ntick 1.5\n";
 
 struct DropCase {
     int column;           // where the guide asks for the brick
@@ -107,6 +113,26 @@ TEST(GuidedGame, TheItemsInTurnThenThePreviewButtonEndTheGuide) {
     EXPECT_FALSE(Has(out, "Ads_for_Preview")) << out;
 }
 
+// The bar's own buttons (the map, the building list, the leaderboard,
+// settings, starting over) are locked with the items while the guide runs,
+// so a touch there cannot open a popup over it; its end unlocks them.
+TEST(GuidedGame, TheBarsButtonsAreLockedUntilTheGuideEnds) {
+    const std::string bar = "print button MapButton\nprint button BuildingListButton\nprint button LeaderboardButton\n"
+                            "print button SettingsButton\nprint button RetryButton\n";
+    Sim sim(Options());
+    std::string out = Play(sim, kFirstLaunch + bar + "click SettingsButton\nclick RetryButton\ntick 0.5\nprint popups\n");
+    EXPECT_TRUE(Has(out, "button MapButton|off\nbutton BuildingListButton|off\nbutton LeaderboardButton|off\n"
+                         "button SettingsButton|off\nbutton RetryButton|off\npopups none\n"))
+        << out;
+    out = Play(sim, "drop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\n"
+                    "click PreviewButton\nclick UpgradeButton\ntick 0.3\ntap cell 22\ntick 1.5\nsettle\n"
+                    "click UpgradeButton\nclick RemoveButton\ntick 0.3\ntap cell 28\ntick 1.5\nsettle\n"
+                    "click UndoButton\ntick 0.5\nclick PreviewButton\ntick 1.0\nclick PreviewButton\ntick 0.5\n" + bar);
+    EXPECT_TRUE(Has(out, "button MapButton|on\nbutton BuildingListButton|on\nbutton LeaderboardButton|on\n"
+                         "button SettingsButton|on\nbutton RetryButton|on\n"))
+        << out;
+}
+
 TEST(GuidedGame, AKillInTheMiddleStartsTheGuideAgainOnTheNextLaunch) {
     const std::string dir = ::testing::TempDir() + "guided_kill";
     std::filesystem::remove_all(dir);
@@ -122,6 +148,92 @@ TEST(GuidedGame, AKillInTheMiddleStartsTheGuideAgainOnTheNextLaunch) {
     EXPECT_TRUE(Has(out, "pads 0 0 1 0 0\ntext UndoButton/Count|6\ntext UpgradeButton/Count|6\n"
                          "pref STAGE_LAUNCH_COUNTER_KEY none"))
         << out;
+}
+
+// How each item button is drawn now, undo, remove, upgrade, skip: "lit" at
+// full strength, "dim" faded, by the alpha its icon is drawn with.
+std::string ItemLooks(Sim& sim) {
+    DrawList list;
+    sim.app()->ctx().BuildDrawList(list);
+    std::string looks;
+    for (const char* icon : {"icon_undo", "icon_remove", "icon_upgrade", "icon_skip"}) {
+        std::string look = "none";
+        for (const DrawItem& d : list.items)
+            // The icons in the item bar, at the foot of the screen (the selected
+            // item's guide shows its icon higher up).
+            if (d.sprite == icon && d.y > DrawList::kDesignHeight - 200) look = d.color.a > 0.9f ? "lit" : d.color.a < 0.5f ? "dim" : "half";
+        looks += (looks.empty() ? "" : " ") + look;
+    }
+    return looks;
+}
+
+TEST(GuidedGame, ItemButtonsLookLockedUntilTheGuideReachesThem) {
+    struct Step {
+        const char* what;
+        std::string script;  // run before the look is read
+        const char* looks;   // undo remove upgrade skip
+        const char* buttons; // the read model's word on the same buttons
+    };
+    const std::string sixDrops = "drop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\n";
+    const Step steps[] = {
+        {"the first drop", kFirstLaunch, "dim dim dim dim", "off off off off"},
+        {"the last guided drop", sixDrops, "dim dim dim dim", "off off off off"},
+        {"the 64 in hand: the upgrade", "drop 2\nsettle\n", "dim dim lit dim", "off off on off"},
+        {"the upgrade used: the removal", "click UpgradeButton\ntick 0.3\ntap cell 22\ntick 1.5\nsettle\n",
+         "dim lit dim dim", "off on off off"},
+        {"the removal used: the undo", "click RemoveButton\ntick 0.3\ntap cell 28\ntick 1.5\nsettle\n",
+         "lit dim dim dim", "on off off off"},
+        {"the undo used: only the preview is left", "click UndoButton\ntick 1.5\n", "dim dim dim dim",
+         "off off off off"},
+        {"the guide over: every item as in any game", "click PreviewButton\ntick 0.5\n", "lit lit lit lit",
+         "on on on on"},
+    };
+    Sim sim(Options());
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::string out = Play(sim, s.script + "print button UndoButton\nprint button RemoveButton\n"
+                                                     "print button UpgradeButton\nprint button SkipButton\n");
+        std::string buttons;
+        for (const char* name : {"UndoButton|", "RemoveButton|", "UpgradeButton|", "SkipButton|"}) {
+            const size_t at = out.rfind(name);
+            ASSERT_NE(at, std::string::npos) << out;
+            buttons += (buttons.empty() ? "" : " ") + out.substr(at + std::strlen(name), out.find('\n', at) - at - std::strlen(name));
+        }
+        EXPECT_EQ(buttons, s.buttons);
+        EXPECT_EQ(ItemLooks(sim), s.looks);
+    }
+}
+
+TEST(GuidedGame, TheGameOpensNothingOverTheGuideAndItsNoticesFollowItsEnd) {
+    const std::string sixDrops =
+        "drop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\n";
+    const std::string items = "click UpgradeButton\ntick 0.3\ntap cell 22\ntick 1.5\nsettle\n"
+                              "click RemoveButton\ntick 0.3\ntap cell 28\ntick 1.5\nsettle\n"
+                              "click UndoButton\ntick 1.5\nclick PreviewButton\ntick 0.5\n";
+    Sim sim(Options());
+    // The city's goal and the day's bonus are both due at a first launch, and
+    // neither opens while the guide runs: its first step has the screen.
+    std::string out = Play(sim, "boot\ntick 3\nprint popups\nprint pads\nprint text TutorialText\n");
+    EXPECT_TRUE(Has(out, "popups none\npads 0 0 1 0 0\ntext TutorialText|Slide to the middle column")) << out;
+    out = Play(sim, sixDrops + "print popups\n");
+    EXPECT_TRUE(Has(out, "popups none\n")) << out;
+    out = Play(sim, items + "print popups\ntick 3\nprint popups\n");
+    EXPECT_TRUE(Has(out, "popups Tutorial_Complete\npopups Tutorial_Complete\n")) << out;
+    // Once the guide's last popup is answered they open, one at a time.
+    out = Play(sim, "click Tutorial_Complete/Confirm Button\ntick 0.5\nprint popups\n"
+                    "click Daily_Bonus/Confirm Button\ntick 2\nprint popups\n"
+                    "click City_Target/Confirm Button\ntick 2\nprint popups\nprint pads\n");
+    EXPECT_TRUE(Has(out, "popups Daily_Bonus\npopups City_Target\npopups none\npads 1 1 1 1 1\n")) << out;
+
+    // A guide started again after a kill holds them the same way.
+    const std::string dir = ::testing::TempDir() + "guided_notices";
+    std::filesystem::remove_all(dir);
+    {
+        Sim first(Options(dir));
+        out = Play(first, "boot\ntick 1\ndrop 2\nsettle\nkill\nboot\ntick 3\nprint popups\nprint pads\n");
+    }
+    EXPECT_TRUE(Has(out, "popups none\npads 0 0 1 0 0\n")) << out;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

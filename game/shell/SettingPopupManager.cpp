@@ -4,6 +4,7 @@
 #include "game/menu/MenuController.h"
 #include "game/play/CDefine.h"
 #include "game/play/InGameManager.h"
+#include "game/services/GameServiceManager.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/TextCodes.h"
 #include "game/shell/ToggleMusicImage.h"
@@ -50,6 +51,10 @@ void SettingPopupManager::Awake() {
     Bind("Vibration Button", &SettingPopupManager::VibrationTurnOnOffButton);
     Bind("How To Play Button", &SettingPopupManager::ShowHowToPlayButton);
     Bind("Achievement Button", &SettingPopupManager::ShowAchievementButton);
+    Bind("More Games Button", &SettingPopupManager::MoreGamesButton);
+    // A build without the store's page offers no button that leads nowhere.
+    if (ctx().platform().moreGamesLink.empty())
+        if (GameObject* more = self->FindChild("More Games Button")) more->SetActive(false);
 }
 
 void SettingPopupManager::Bind(const char* name, void (SettingPopupManager::*action)()) {
@@ -102,7 +107,16 @@ void SettingPopupManager::ShowHowToPlayButton() {
 
 void SettingPopupManager::ShowAchievementButton() {
     // The achievements screen opens over the settings.
-    if (MenuController* m = Menu()) m->ShowPopup(CDefine::ACHIEVEMENTS_POPUP);
+    Handle<MenuController> m(Menu());
+    GameServiceManager::ShowAchievement(ctx(), [m] {
+        if (MenuController* mc = m.get()) mc->ShowPopup(CDefine::ACHIEVEMENTS_POPUP);
+    });
+}
+
+void SettingPopupManager::MoreGamesButton() {
+    Context& c = ctx();
+    const std::string& link = c.platform().moreGamesLink;
+    if (!link.empty()) c.OpenLink(link);
 }
 
 }  // namespace cb

@@ -12,8 +12,8 @@ class ToggleSoundImage;
 class ToggleVibrationImage;
 
 // The settings popup: the sound, music and vibration switches, the
-// how-to-play pages and the achievements screen. Every button clicks and
-// vibrates before it acts.
+// how-to-play pages, the achievements screen and the store's page of the
+// maker's games. Every button clicks and vibrates before it acts.
 class SettingPopupManager : public Behaviour {
 public:
     Handle<MenuController> menuController;
@@ -32,6 +32,7 @@ public:
     void VibrationTurnOnOffButton();
     void ShowHowToPlayButton();
     void ShowAchievementButton();
+    void MoreGamesButton();
     void ButtonClickSoundPlay();
 
 private:

@@ -43,6 +43,17 @@ Vec2 CanvasPointOf(const char* name, Context& c) {
 void SetInteractable(Handle<Button>& h, bool on) {
     if (Button* b = h.get()) b->interactable = on;
 }
+
+// How the item buttons the guide has not reached yet are drawn: faded over
+// the item bar, so that the one it points at stands out.
+constexpr float kLockedItemAlpha = 0.35f;
+
+void SetItemLockedLook(InGameManager* g, float alpha) {
+    if (!g) return;
+    for (Handle<Button>* h : {&g->btn_undoBrickButton, &g->btn_removeBrickButton, &g->btn_upgradeBrickButton,
+                              &g->btn_skipNextBrickButton})
+        if (Button* b = h->get()) b->lockedAlpha = alpha;
+}
 }  // namespace
 
 int TutorialManager::AllowedPad(int counter) {
@@ -88,6 +99,8 @@ void TutorialManager::Start() {
         gameObject()->SetActive(false);
         return;
     }
+    // Until the guide reaches an item, its button looks as locked as it is.
+    SetItemLockedLook(g, kLockedItemAlpha);
     // The line that says what to do, above the board.
     if (GameObject* canvas = c.FindByName("Canvas", true)) {
         // Over the upper board rows, which the guided drops never reach.
@@ -193,13 +206,11 @@ void TutorialManager::ShowText(int i_Step) {
 void TutorialManager::ShowFingerGuide(int i_Step) {
     if (i_Step < 0 || i_Step > kLastGuideStep) return;
     Context& c = ctx();
-    // 1.
     if (tutorialCoroutine) StopRoutine(tutorialCoroutine);
     tutorialCoroutine = {};
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
-    // 2.
     CAnalyticsManager::Log(c, "MenuController", "Tutorial", i_Step);
-    // 3. The locks of the item steps.
+    // The locks of the item steps.
     InGameManager* g = Game(c);
     switch (i_Step) {
         case 8:
@@ -223,17 +234,14 @@ void TutorialManager::ShowFingerGuide(int i_Step) {
             break;
         default: break;
     }
-    // 4.
     const Vec2 a = AnchorOf(i_Step);
     gameObject()->SetPosition({a.x + 0.2f, a.y - 0.4f, 0});
-    // 5.
     isFirstSprite = true;
     if (finger_)
         if (auto* sr = finger_->GetComponent<SpriteRenderer>()) sr->sprite = fingerSprites[0];
     SetFinger(1);
     shownStep = i_Step;
     ShowText(i_Step);
-    // 6.
     RepeatSprites(0.75f);
 }
 
@@ -289,32 +297,31 @@ void TutorialManager::UpdateTouchProcess() {
 
 void TutorialManager::FinishTutorial() {
     Context& c = ctx();
-    // 1.
     SetPads(true);
-    // 2.
     SetFinger(0);
     ShowText(-1);
     shownStep = -1;
-    // 3.
     if (MenuController* m = menuController.get()) m->isThisFirstPlay = false;
-    // 4.
     if (tutorialCoroutine) StopRoutine(tutorialCoroutine);
     tutorialCoroutine = {};
     StopRoutines("ShowFinalGuide");
-    // 5.
     if (InGameManager* g = Game(c)) {
         if (g->uIManager) g->uIManager->TurnOnAllButtons();
         g->SetItemValueOnButtons();
+        SetItemLockedLook(g, 1);
     }
     if (Image* img = previewBtnImage.get()) img->raycastTarget = true;
-    // 6.
     Invoke("ShowTutorialCompletePopup", 0.25, [this] { ShowTutorialCompletePopup(); });
 }
 
 void TutorialManager::ShowTutorialCompletePopup() {
     Context& c = ctx();
     MenuController::AddLaunchCount(c);
-    if (MenuController* m = menuController.get()) m->ShowPopup(CDefine::TUTORIAL_DONE);
+    if (MenuController* m = menuController.get()) {
+        m->ShowPopup(CDefine::TUTORIAL_DONE);
+        // What the game held back during the guide follows once this closes.
+        m->ReleaseHeldNotices();
+    }
     CAnalyticsManager::Log(c, "MenuController", "Tutorial", "Complete");
 }
 
