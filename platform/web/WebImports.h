@@ -20,6 +20,19 @@ void cbjs_now(int* out6);  // year, month, day, hour, minute, second (local)
 void cbjs_open_url(const char* url);
 void cbjs_warn(const char* text);
 
+// What stays in the browser: the latest analytics events, and the last
+// uncaught error (taken once: the page forgets it as it answers).
+void cbjs_keep_event(const char* line);
+const char* cbjs_take_crash();
+
+// Notifications: 1 allowed, 0 not asked yet, -1 refused or none in this
+// browser; ask the player (the answer comes back through cb_notify_allowed);
+// the one reminder, shown if it comes due while the page is in the
+// background (seconds < 0: none).
+int cbjs_notify_state();
+void cbjs_notify_ask();
+void cbjs_notify_set(const char* title, const char* text, double seconds);
+
 // localStorage. Load: the number of entries under the prefix, or -1 when the
 // storage cannot be read; then each entry by index (the strings are the
 // page's until the next call). Commit: begin, sets and erases, then end,

@@ -131,4 +131,6 @@ LocalDateTime WebClock::Now(double) const {
 
 void WebLinks::Open(const std::string& url) { cbjs_open_url(url.c_str()); }
 
+void WebAnalytics::Keep(const std::string& line) { cbjs_keep_event(line.c_str()); }
+
 }  // namespace cb::web

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Platform.h"
+#include "game/services/CAnalyticsManager.h"
 #include "engine/PrefsStore.h"
 
 namespace cb::web {
@@ -62,6 +63,12 @@ public:
 class WebLinks : public ExternalLinks {
 public:
     void Open(const std::string& url) override;
+};
+
+// The page keeps the latest analytics events in its storage.
+class WebAnalytics : public AnalyticsKeeper {
+public:
+    void Keep(const std::string& line) override;
 };
 
 }  // namespace cb::web

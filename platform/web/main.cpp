@@ -10,6 +10,10 @@
 
 #include "engine/Context.h"
 #include "engine/Resources.h"
+#include "game/services/CAnalyticsManager.h"
+#include "game/services/CrashReportManager.h"
+#include "game/services/LocalNotifications.h"
+#include "game/services/SocialSdkStarter.h"
 #include "game/shell/CLanguageControl.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/InputPath.h"
@@ -33,6 +37,12 @@ struct WebApp {
     web::WebHaptics haptics;
     web::WebClock clock;
     web::WebLinks links;
+    web::WebAnalytics analytics;
+    // The page's reminders, for every game it runs; what the page was last told.
+    NotificationStore notifications;
+    std::string reminderSent;
+    // The last session's uncaught error, told by the first game of the page.
+    std::string lastCrash;
     FolderResources resources{"/tables"};
     std::unique_ptr<GameApp> game;
     DrawList list;
@@ -50,8 +60,32 @@ struct WebApp {
 void StartGame(WebApp& app, int width, int height) {
     app.game = std::make_unique<GameApp>(app.services);
     app.game->ctx().log.SetEcho(true);
+    CAnalyticsManager::Attach(app.game->ctx(), &app.analytics);
+    LocalNotifications::Attach(app.game->ctx(), &app.notifications);
+    CrashReportManager::SetLastSessionReport(app.game->ctx(), app.lastCrash);
+    app.lastCrash.clear();
     app.game->ctx().SetScreenSize(width, height);
     app.game->Boot();
+}
+
+// Asks the player when the game wants it, and hands the page the one
+// reminder whenever it changes.
+void TellReminder(WebApp& app) {
+    NotificationStore& n = app.notifications;
+    if (n.askPending) {
+        n.askPending = false;
+        cbjs_notify_ask();
+    }
+    const NotificationEntry* e = n.entries.empty() ? nullptr : &n.entries.front();
+    const std::string sent = e ? std::to_string(e->identifier) : "";
+    if (sent == app.reminderSent) return;
+    app.reminderSent = sent;
+    if (!e) {
+        cbjs_notify_set("", "", -1);
+        return;
+    }
+    const double seconds = static_cast<double>(ToSeconds(e->at) - ToSeconds(app.clock.Now(0)));
+    cbjs_notify_set(e->title.c_str(), e->text.c_str(), seconds < 0 ? 0 : seconds);
 }
 
 void DrawCover(WebApp& app) {
@@ -85,7 +119,13 @@ EMSCRIPTEN_KEEPALIVE int cb_boot(int width, int height, double seed, const char*
     services.screenHeight = height > 0 ? height : 1920;
     services.systemLanguage = language && *language ? language : "English";
     services.seed = seed > 0 ? static_cast<uint64_t>(seed) : 1;
+    services.moreGamesLink = CB_MORE_GAMES_LINK;
+    services.downloadLink = CB_DOWNLOAD_LINK;
     g_app->services = services;
+    if (const char* crash = cbjs_take_crash()) g_app->lastCrash = crash;
+    const int allowed = cbjs_notify_state();
+    g_app->notifications.asksPermission = allowed >= 0;
+    g_app->notifications.allowed = allowed > 0;
     StartGame(*g_app, services.screenWidth, services.screenHeight);
     return 1;
 }
@@ -94,6 +134,18 @@ EMSCRIPTEN_KEEPALIVE int cb_boot(int width, int height, double seed, const char*
 // those while the logos run).
 EMSCRIPTEN_KEEPALIVE int cb_sprite_wanted(const char* name) {
     return g_app && name && g_app->game->SpriteWanted(name) ? 1 : 0;
+}
+
+// The page went into the background (1) or came back (0): the game holds meanwhile.
+EMSCRIPTEN_KEEPALIVE void cb_hidden(int hidden) {
+    if (g_app && g_app->game) SocialSdkStarter::OnHideGame(g_app->game->ctx(), hidden == 0);
+}
+
+// The player's answer to the page's request to show notifications.
+EMSCRIPTEN_KEEPALIVE void cb_notify_allowed(int allowed) {
+    if (!g_app) return;
+    g_app->notifications.allowed = allowed != 0;
+    if (allowed == 0) g_app->notifications.asksPermission = false;  // refused: not asked again
 }
 
 EMSCRIPTEN_KEEPALIVE void cb_resize(int width, int height) {
@@ -146,6 +198,7 @@ EMSCRIPTEN_KEEPALIVE const float* cb_frame(double dt) {
     }
     Context& ctx = g_app->game->ctx();
     g_app->game->Frame(dt);
+    TellReminder(*g_app);
     if (ReadModel(ctx).QuitRequested()) {
         // The frame's writes are in the store: say so, in the game's language.
         g_app->covered = true;

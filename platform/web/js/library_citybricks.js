@@ -17,6 +17,13 @@ mergeInto(LibraryManager.library, {
   },
   cbjs_open_url: function (url) { Module['cbweb'].openUrl(UTF8ToString(url)); },
   cbjs_warn: function (text) { console.warn(UTF8ToString(text)); },
+  cbjs_keep_event: function (line) { Module['cbweb'].logs.keepEvent(UTF8ToString(line)); },
+  cbjs_notify_state: function () { return Module['cbweb'].reminder.state(); },
+  cbjs_notify_ask: function () { Module['cbweb'].reminder.ask(); },
+  cbjs_notify_set: function (title, text, seconds) {
+    Module['cbweb'].reminder.set(UTF8ToString(title), UTF8ToString(text), seconds);
+  },
+  cbjs_take_crash: function () { return Module['cbweb'].store.scratch(Module['cbweb'].logs.takeCrash()); },
 
   cbjs_store_open: function (prefix) { return Module['cbweb'].store.open(UTF8ToString(prefix)); },
   cbjs_store_key: function (i) { return Module['cbweb'].store.scratch(Module['cbweb'].store.key(i)); },

@@ -173,6 +173,7 @@
     var same = !frameShown.stale && last !== null && last.length === len && performance.now() > frameShown.drawUntil;
     for (var i = 0; same && i < len; i++) same = last[i] === f[i];
     if (same) return false;
+    if (frameShown.stale) layer.drop();
     if (last === null || last.length !== len) frameShown.data = last = new Float32Array(len);
     last.set(f);
     frameShown.stale = false;
@@ -185,16 +186,42 @@
   }
 
   var lastFont = '';
+  // The frame: black, what the scene shows around the design screen
+  // (unclipped), then the clear colour and the items inside it. The bottom
+  // items that stay the same from frame to frame (the city, the board, the
+  // bricks at rest) are kept drawn in a layer, an offscreen canvas copied in
+  // one go, and only the items above them are drawn again.
   function draw(ptr, len) {
     var f = HEAPF32.subarray(ptr >> 2, (ptr >> 2) + len);
+    var top = mainItems(f, len);
+    if (top < 0) return;
+    var from = layer.serve(f, top);
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalAlpha = 1;
+    lastFont = '';
+    if (from > 0) {
+      g.globalCompositeOperation = 'copy';
+      g.drawImage(layer.canvas, 0, 0);
+      g.globalCompositeOperation = 'source-over';
+    } else {
+      drawBottom(f, len, top);
+    }
+    g.setTransform(layout.k, 0, 0, layout.k, layout.ox, layout.oy);
+    g.save();
+    g.beginPath();
+    g.rect(0, 0, DESIGN_W, DESIGN_H);
+    g.clip();
+    drawItems(f, from > 0 ? layer.ends[from - 1] : top + 1, len, f[top] - from);
+    g.restore();
+  }
+  // Black, the surroundings and the clear colour; the design screen is left
+  // clipped, for the items.
+  function drawBottom(f, len, top) {
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.globalAlpha = 1;
     g.fillStyle = '#000';
     g.fillRect(0, 0, canvas.width, canvas.height);
-    lastFont = '';
-    // First what the scene shows around the design screen, unclipped.
-    var p = drawItems(f, 4, len);
-    if (p < 0) return;
+    drawItems(f, 5, len, f[4]);
     g.setTransform(layout.k, 0, 0, layout.k, layout.ox, layout.oy);
     g.save();
     g.beginPath();
@@ -203,13 +230,123 @@
     g.globalAlpha = 1;
     g.fillStyle = css(f[0], f[1], f[2], f[3]);
     g.fillRect(0, 0, DESIGN_W, DESIGN_H);
-    drawItems(f, p, len);
     g.restore();
   }
-  // A count and that many items from f[p]; where the next part starts, or -1
-  // on a layout this page does not know (it stops rather than draw garbage).
-  function drawItems(f, p, len) {
-    var count = f[p++];
+  // Where the design screen's items start (their count), or -1 on a layout
+  // this page does not know; the end of each item goes into itemEnds.
+  var itemEnds = [];
+  function mainItems(f, len) {
+    var p = skipItems(f, 5, len, f[4]);
+    if (p < 0 || p >= len) return -1;
+    var count = f[p], q = p + 1;
+    itemEnds.length = 0;
+    for (var n = 0; n < count; n++) {
+      q = skipItems(f, q, len, 1);
+      if (q < 0) return -1;
+      itemEnds.push(q);
+    }
+    return p;
+  }
+  function skipItems(f, p, len, count) {
+    for (var n = 0; n < count; n++) {
+      if (p >= len) return -1;
+      var kind = f[p];
+      if (kind === 0 || kind === 1) p += 12;
+      else if (kind === 2) p += 18;
+      else if (kind === 3) p += 7 + 3 * (f[p + 6] | 0);
+      else return -1;
+    }
+    return p <= len ? p : -1;
+  }
+  // The layer: made when the bottom of the list has stayed the same for a
+  // few frames (three when there is none that fits, half a second when more
+  // items than it holds have stayed), and let go when something under it
+  // changed (the frame differs there, a picture or font arrived, the canvas
+  // was resized: see frameShown.stale).
+  var layer = {
+    canvas: null, ctx: null, floats: null, count: 0, ends: [], valid: false,
+    prev: null, prevTop: 0, runMin: 0, runFrames: 0,
+    drop: function () { this.valid = false; this.runFrames = 0; },
+    // How many of this frame's items are above nothing but the layer, the
+    // layer (re)made first where it is due; 0 to draw the frame whole.
+    serve: function (f, top) {
+      var count = f[top], common = this.common(f, top);
+      var fits = this.valid && count >= this.count && this.same(f, top);
+      if (!fits) this.valid = false;
+      this.runMin = this.runFrames === 0 ? common : Math.min(this.runMin, common);
+      this.runFrames++;
+      if (!fits && this.runFrames >= 3) {
+        if (this.runMin >= 2) this.make(f, top, this.runMin);
+        this.runFrames = 0;
+      } else if (fits && this.runFrames >= 30) {
+        if (this.runMin > this.count) this.make(f, top, this.runMin);
+        this.runFrames = 0;
+      }
+      this.keep(f, top);
+      return this.valid ? this.count : 0;
+    },
+    // Items at the bottom the same as in the frame before, with the same
+    // surroundings and clear colour.
+    common: function (f, top) {
+      var prev = this.prev;
+      if (prev === null || this.prevTop !== top) return 0;
+      for (var i = 0; i < top; i++) if (prev[i] !== f[i]) return 0;
+      var n = 0, p = top + 1, count = Math.min(f[top], prev[top]);
+      while (n < count) {
+        var end = itemEnds[n];
+        if (end > prev.length) break;
+        var i2 = p;
+        while (i2 < end && prev[i2] === f[i2]) i2++;
+        if (i2 < end) break;
+        p = end;
+        n++;
+      }
+      return n;
+    },
+    keep: function (f, top) {
+      if (this.prev === null || this.prev.length < f.length) this.prev = new Float32Array(Math.max(f.length, 1024));
+      this.prev.set(f);
+      this.prevTop = top;
+    },
+    same: function (f, top) {
+      var a = this.floats, last = this.ends[this.count - 1];
+      if (this.prevTopAtMake !== top || last > f.length) return false;
+      for (var i = 0; i < top; i++) if (a[i] !== f[i]) return false;
+      for (var j = top + 1; j < last; j++) if (a[j] !== f[j]) return false;
+      return true;
+    },
+    make: function (f, top, count) {
+      if (this.canvas === null) {
+        this.canvas = document.createElement('canvas');
+        this.ctx = this.canvas.getContext('2d', { alpha: false });
+      }
+      if (this.canvas.width !== canvas.width || this.canvas.height !== canvas.height) {
+        this.canvas.width = canvas.width;
+        this.canvas.height = canvas.height;
+      }
+      var main = g;
+      g = this.ctx;  // the drawing functions draw on g
+      lastFont = '';
+      drawBottom(f, f.length, top);
+      g.setTransform(layout.k, 0, 0, layout.k, layout.ox, layout.oy);
+      g.save();
+      g.beginPath();
+      g.rect(0, 0, DESIGN_W, DESIGN_H);
+      g.clip();
+      drawItems(f, top + 1, f.length, count);
+      g.restore();
+      g = main;
+      lastFont = '';
+      this.ends = itemEnds.slice(0, count);
+      this.count = count;
+      this.floats = new Float32Array(f.subarray(0, this.ends[count - 1]));
+      this.prevTopAtMake = top;
+      this.valid = true;
+    },
+  };
+  // `count` items from f[p]; where the next part starts, or -1 on a layout
+  // this page does not know (it stops rather than draw garbage).
+  function drawItems(f, p, len, count) {
     for (var n = 0; n < count; n++) {
       if (p >= len) return -1;
       var kind = f[p];
@@ -366,6 +503,7 @@
   function pointer(kind, clientX, clientY) {
     var c = toCanvas(clientX, clientY);
     _cb_pointer(kind, c.x, c.y);
+    idle.still = 0;
     frameShown.touched();
   }
   function findTouch(list, id) {
@@ -419,6 +557,7 @@
       var k = KEYS[e.key];
       if (k === undefined) return;
       _cb_key(k, e.repeat ? 1 : 0);
+      idle.still = 0;
       frameShown.touched();
       e.preventDefault();
     });
@@ -522,6 +661,9 @@
       if (this.music && this.music.name === name && this.musicSource) return;
       this.stopMusic();
       this.music = { name: name, loop: loop };
+      // Before the first touch there is no sound yet, but the city's track
+      // is made next, so that it is ready when the touch comes.
+      if (!this.ctx && (!soundSet || soundSet.has(name))) synth.get(name);
       this.startMusic();
     },
     startMusic: function () {
@@ -552,10 +694,106 @@
     },
   };
   document.addEventListener('visibilitychange', function () {
+    // The game holds while the page is in the background.
+    if (typeof _cb_hidden === 'function' && state.booted) _cb_hidden(document.hidden ? 1 : 0);
+    if (document.hidden) logs.save();
     if (!audio.ctx) return;
     if (document.hidden) audio.ctx.suspend().catch(function () {});
     else if (gestured) audio.ctx.resume().catch(function () {});
   });
+
+  // ------------------------------------------------------------ local logs
+  // Nothing leaves the browser: the latest analytics events are kept in its
+  // storage, and so is the last uncaught error, which the next start of the
+  // game tells the player about (and keeps aside as the last report).
+  var logs = cb.logs = {
+    KEEP: 3000, EVENTS: 'citybricks-log.analytics', CRASH: 'citybricks-log.crash',
+    events: null, timer: 0,
+    keepEvent: function (line) {
+      if (this.events === null) {
+        try { this.events = JSON.parse(window.localStorage.getItem(this.EVENTS) || '[]'); } catch (err) { this.events = []; }
+        if (!Array.isArray(this.events)) this.events = [];
+      }
+      this.events.push(line);
+      if (this.events.length > this.KEEP) this.events.splice(0, this.events.length - this.KEEP);
+      var self = this;
+      if (!this.timer) this.timer = setTimeout(function () { self.save(); }, 2000);
+    },
+    save: function () {
+      if (this.timer) clearTimeout(this.timer);
+      this.timer = 0;
+      if (this.events === null) return;
+      try { window.localStorage.setItem(this.EVENTS, JSON.stringify(this.events)); } catch (err) { /* full or blocked */ }
+    },
+    keepError: function (what, stack) {
+      var text = 'City Bricks error report\n' + new Date().toISOString() + '\n' + what + '\n' + (stack || '');
+      try { window.localStorage.setItem(this.CRASH, text.substring(0, 8000)); } catch (err) { /* full or blocked */ }
+    },
+    takeCrash: function () {
+      try {
+        var ls = window.localStorage, text = ls.getItem(this.CRASH);
+        if (!text) return '';
+        ls.removeItem(this.CRASH);
+        ls.setItem(this.CRASH + '.last', text);
+        return text;
+      } catch (err) {
+        return '';
+      }
+    },
+  };
+  // The daily-bonus reminder: the game hands over the one it keeps; once the
+  // player has allowed notifications, it shows if it comes due while the
+  // page is in the background (in front, the game says so itself).
+  var reminder = cb.reminder = {
+    timer: 0, title: '', text: '', dueAt: null, shown: 0,
+    supported: function () { return typeof Notification !== 'undefined'; },
+    state: function () {
+      if (!this.supported()) return -1;
+      return Notification.permission === 'granted' ? 1 : Notification.permission === 'denied' ? -1 : 0;
+    },
+    ask: function () {
+      if (!this.supported()) return;
+      var answer = function (p) { _cb_notify_allowed(p === 'granted' ? 1 : 0); };
+      try {
+        var r = Notification.requestPermission(answer);
+        if (r && typeof r.then === 'function') r.then(answer, function () { answer('denied'); });
+      } catch (err) { answer('denied'); }
+    },
+    set: function (title, text, seconds) {
+      if (this.timer) clearTimeout(this.timer);
+      this.timer = 0;
+      this.title = title;
+      this.text = text;
+      this.dueAt = seconds < 0 ? null : Date.now() + seconds * 1000;
+      if (seconds < 0) return;
+      var self = this;
+      // Timers wait at most about 24 days; a reminder is a day away.
+      this.timer = setTimeout(function () { self.fire(); }, Math.min(seconds * 1000, 2147483647));
+    },
+    fire: function () {
+      this.timer = 0;
+      if (this.state() !== 1 || !document.hidden) return;
+      try {
+        new Notification(this.title, { body: this.text, tag: 'Tovalin' });
+        this.shown++;
+      } catch (err) { /* not allowed here */ }
+    },
+  };
+
+  window.addEventListener('error', function (e) {
+    // A picture or script that did not load is no error of the game's.
+    if (!e || !e.message) return;
+    logs.keepError(e.message + ' at ' + (e.filename || '?') + ':' + (e.lineno || 0) + ':' + (e.colno || 0),
+                   e.error && e.error.stack);
+  });
+  window.addEventListener('unhandledrejection', function (e) {
+    var r = e && e.reason;
+    // Only the game's own faults: a browser refusing something (autoplay,
+    // storage, the offline cache) is not one.
+    if (!(r instanceof Error) || (typeof DOMException !== 'undefined' && r instanceof DOMException)) return;
+    logs.keepError('unhandled rejection: ' + (r && r.message ? r.message : String(r)), r && r.stack);
+  });
+  window.addEventListener('pagehide', function () { logs.save(); });
 
   // ------------------------------------------------------------ devices
   cb.vibrate = function (ms) {
@@ -564,7 +802,7 @@
     try { navigator.vibrate(ms); } catch (err) { /* not allowed here */ }
   };
   cb.openUrl = function (url) {
-    if (!/^https?:\/\//i.test(url)) return;
+    if (!/^https:\/\//i.test(url)) return;
     window.open(url, '_blank', 'noopener');
   };
 
@@ -663,9 +901,18 @@
     frameShown.stale = true;
     return true;
   }
+  // A still screen asks the game for one display frame in three only: its
+  // clocks are given the whole time that passed, and a touch, a key, a new
+  // window size or anything new on the screen brings back every frame at once.
+  var idle = { still: 0, skipped: 0 };
   function tick(now) {
     window.requestAnimationFrame(tick);
-    if (fitCanvas()) _cb_resize(canvas.width, canvas.height);
+    if (fitCanvas()) { _cb_resize(canvas.width, canvas.height); idle.still = 0; }
+    if (!fixedStep && holdAt === null && idle.still >= 30 && idle.skipped < 2) {
+      idle.skipped++;
+      return;
+    }
+    idle.skipped = 0;
     if (holdAt !== null && state.frames >= holdAt) {
       // Held: keep showing the last frame (pictures still arriving appear).
       if (state.lastPtr) drawIfChanged(state.lastPtr, state.lastLen);
@@ -679,7 +926,7 @@
     var t0 = performance.now();
     var ptr = _cb_frame(dt);
     var len = _cb_frame_length();
-    drawIfChanged(ptr, len);
+    idle.still = drawIfChanged(ptr, len) ? 0 : idle.still + 1;
     var t1 = performance.now();
     state.lastPtr = ptr;
     state.lastLen = len;
@@ -738,6 +985,7 @@
       stringToUTF8(lang, langPtr, size);
       _cb_boot(canvas.width, canvas.height, seed, langPtr);
       _free(langPtr);
+      state.booted = true;
       preloadSprites();
       window.requestAnimationFrame(tick);
     });
@@ -818,6 +1066,11 @@
     frames: function () { return state.frames; },
     // Frames drawn on the canvas so far (a still screen draws none).
     draws: function () { return frameShown.draws; },
+    // The reminder the page holds: its title, text and seconds until due.
+    reminder: function () {
+      return reminder.dueAt === null ? null
+        : { title: reminder.title, text: reminder.text, seconds: (reminder.dueAt - Date.now()) / 1000 };
+    },
     hold: function (n) { holdAt = n; },
     resume: function () { holdAt = null; },
     spritesPending: spritesPending,
@@ -848,7 +1101,17 @@
 
   Module['onRuntimeInitialized'] = start;
   Module['printErr'] = function (text) { console.warn(text); };
+  // The module's own download failing before the first frame surfaces as a
+  // stray rejected fetch: the page then says so and offers to try again.
+  window.addEventListener('unhandledrejection', function () {
+    if (state.firstFrameMs === null && window.cbLoadFailed) window.cbLoadFailed('citybricks.wasm');
+  });
   Module['onAbort'] = function (what) {
+    // Before the first frame, a stop means the module did not arrive whole.
+    if (state.firstFrameMs === null && window.cbLoadFailed) {
+      window.cbLoadFailed('citybricks.wasm');
+      return;
+    }
     var status = document.getElementById('status') || document.body.appendChild(document.createElement('div'));
     status.id = 'status';
     status.textContent = 'City Bricks stopped: ' + what;

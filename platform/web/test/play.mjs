@@ -14,7 +14,7 @@ const simPath = process.env.CB_SIM ||
 // A game in progress as a device holds it: two bricks on the bottom row,
 // a 4 in hand, 32 in every preview slot, the last drop in column 3.
 const RESUMED = [
-  ['STAGE_LAUNCH_COUNTER_KEY', 'string', '5'], ['GAME_PLAYING_STATUS', 'int', '1'],
+  ['STAGE_LAUNCH_COUNTER_KEY', 'string', '5'], ['NOTICE_POPUP_KEY', 'int', '1'], ['GAME_PLAYING_STATUS', 'int', '1'],
   ['MKV25', 'string', '2'], ['MKV26', 'string', '8'], ['PVK0', 'string', '4'],
   ['PVK1', 'string', '32'], ['PVK2', 'string', '32'], ['PVK3', 'string', '32'], ['PVK4', 'string', '32'],
   ['LAST_TOUCHPOS_KEY', 'int', '3'],

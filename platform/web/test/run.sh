@@ -37,4 +37,6 @@ cd "$here"
 status=0
 node web.test.mjs || status=1
 node weight.test.mjs || status=1
+# The start page on its own: files that do not arrive, the installable app.
+node start.test.mjs || status=1
 exit $status

@@ -14,6 +14,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
+import { PAST_FIRST_GAME } from './past_first_game.mjs';
 import { startServer } from '../serve.mjs';
 import { playTests } from './play.mjs';
 
@@ -48,15 +49,6 @@ function launchArgs() {
   if (typeof process.getuid === 'function' && process.getuid() === 0) args.unshift('--no-sandbox');
   return args;
 }
-
-// A player past the guided first game: a fresh page would otherwise open on
-// the guide, whose blinking finger and set columns the checks here are not about.
-const PAST_FIRST_GAME = () => {
-  try {
-    if (localStorage.getItem('citybricks.STAGE_LAUNCH_COUNTER_KEY') === null)
-      localStorage.setItem('citybricks.STAGE_LAUNCH_COUNTER_KEY', 's:1');
-  } catch (e) { /* storage refused: the page plays without it */ }
-};
 
 // A fresh browser profile with its own storage, and what its pages say.
 async function newContext(browser, { init, locale } = {}) {
@@ -101,6 +93,18 @@ async function answerNotices(page) {
     if (Date.now() > deadline) return;
     await page.waitForTimeout(50);
   }
+}
+// A fresh device opens on the notice of the first start: tick its box, then confirm.
+async function agreeToNotice(page) {
+  await page.waitForFunction(() => window.cityBricks && cityBricks.popups().includes('NoticePopup'), null,
+                             { timeout: 20000, polling: 50 });
+  for (const part of ['Check Box', 'Confirm Button']) {
+    const at = await page.evaluate((p) => cityBricks.object('NoticePopup/' + p), part);
+    if (!at) throw new Error(`the notice has no ${part}`);
+    await page.mouse.click(at.x, at.y);
+    await page.waitForTimeout(100);
+  }
+  await page.waitForFunction(() => !cityBricks.popups().includes('NoticePopup'), null, { timeout: 5000, polling: 30 });
 }
 async function gameState(page) {
   return page.evaluate(() => ({
@@ -336,7 +340,9 @@ async function main() {
       const yes = await page.evaluate(() => cityBricks.object('Exit/Yes Button'));
       await page.touchscreen.tap(yes.x, yes.y);
       const covered = await page.waitForFunction(
-        () => cityBricks.drawList().some((d) => d.kind === 'text' && d.text.includes('saved')), null,
+        // The question itself says the game is saved: the cover is what
+        // shows once the game has stopped.
+        () => !cityBricks.started() && cityBricks.drawList().some((d) => d.kind === 'text' && d.text.includes('saved')), null,
         { timeout: 5000, polling: 30 }).then(() => true, () => false);
       check('"yes" to leaving covers the page with the saved notice', covered);
       // Chromium now and then drops the first click that follows the tap
@@ -417,6 +423,31 @@ async function main() {
       await context.close();
     }
 
+    // --- The daily-bonus reminder: with notifications allowed, the page holds
+    //     the one the game scheduled as the bonus opened, due a day less
+    //     twenty minutes on; the hint on the play screen counts the hours.
+    {
+      const { context, log } = await newContext(browser, {
+        init: () => {
+          try {
+            localStorage.setItem('citybricks.STAGE_LAUNCH_COUNTER_KEY', 's:1');
+            localStorage.setItem('citybricks.NOTICE_POPUP_KEY', 'i:1');
+            localStorage.setItem('citybricks.LaunchTime', 's:2001/01/01 00:00:00');
+          } catch (e) { /* a frame without storage */ }
+        },
+      });
+      await context.grantPermissions(['notifications']);
+      const page = await context.newPage();
+      await page.goto(url('nosw=1'));
+      await page.waitForFunction(() => window.cityBricks && cityBricks.started() && cityBricks.reminder() !== null,
+                                 null, { timeout: 20000, polling: 50 });
+      const r = await page.evaluate(() => cityBricks.reminder());
+      check('the page holds the daily-bonus reminder, due a day less twenty minutes on',
+            r.title === 'Your daily bonus is ready!' && Math.abs(r.seconds - 85200) < 30, JSON.stringify(r));
+      check('no console error with the reminder', log.errors.length === 0, log.errors.join(' | '));
+      await context.close();
+    }
+
     // --- 3. A full localStorage: the game goes on in memory, says so once,
     //        and leaves no half-written frame behind.
     {
@@ -432,6 +463,7 @@ async function main() {
       });
       const page = await context.newPage();
       await page.goto(url(`seed=${SEED}&nosw=1`));
+      await agreeToNotice(page);
       await waitForBoard(page);
       // Its storage keeps no launch count, so the page opens on the guided
       // first game, whose first drop goes down the middle column.
@@ -458,6 +490,7 @@ async function main() {
       });
       const page = await context.newPage();
       await page.goto(url(`seed=${SEED}&nosw=1`));
+      await agreeToNotice(page);
       await waitForBoard(page);
       // Its storage keeps no launch count, so the page opens on the guided
       // first game, whose first drop goes down the middle column.

@@ -12,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 
+import { PAST_FIRST_GAME } from './past_first_game.mjs';
 import { startServer } from '../serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -50,15 +51,6 @@ function launchArgs() {
   if (typeof process.getuid === 'function' && process.getuid() === 0) args.unshift('--no-sandbox');
   return args;
 }
-
-// A player past the guided first game: a fresh page would otherwise open on
-// the guide, whose blinking finger and set columns the checks here are not about.
-const PAST_FIRST_GAME = () => {
-  try {
-    if (localStorage.getItem('citybricks.STAGE_LAUNCH_COUNTER_KEY') === null)
-      localStorage.setItem('citybricks.STAGE_LAUNCH_COUNTER_KEY', 's:1');
-  } catch (e) { /* storage refused: the page plays without it */ }
-};
 
 async function openGame(browser, server, { view = { width: 360, height: 680 }, dpr = 2, slow = false } = {}) {
   const context = await browser.newContext({ viewport: view, deviceScaleFactor: dpr, hasTouch: true, isMobile: dpr >= 3 });

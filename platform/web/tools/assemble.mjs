@@ -25,6 +25,30 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
+// The page's own words before the game runs, from the game's language table.
+const PAGE_TEXTS = { loading: '10001900', failed: '10001901', retry: '10001902', label: '10001903' };
+function pageTexts() {
+  const table = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..', 'assets', 'tables',
+                          'language_table.csv');
+  const lines = fs.readFileSync(table, 'utf8').split(/\r?\n/);
+  const head = lines[0].split(',');
+  const byCode = {};
+  for (const line of lines.slice(1)) {
+    if (!line || line.startsWith('//')) continue;
+    const cells = line.split(',').map((c) => c.replace(/<\/ comma>/g, ',').replace(/<\/ br>/g, '\n'));
+    byCode[cells[0]] = cells;
+  }
+  const out = {};
+  head.slice(1).forEach((language, i) => {
+    out[language] = {};
+    for (const [name, code] of Object.entries(PAGE_TEXTS)) {
+      if (!byCode[code]) throw new Error(`language_table.csv has no row ${code} for the page`);
+      out[language][name] = byCode[code][i + 1];
+    }
+  });
+  return out;
+}
+
 function args() {
   const out = {};
   const a = process.argv.slice(2);
@@ -70,7 +94,9 @@ if (haveSynth) {
 const assetsDir = opt.assets ? path.resolve(opt.assets) : null;
 const spriteDir = opt.sprites ? path.resolve(opt.sprites) : assetsDir && path.join(assetsDir, 'sprites');
 const soundDir = opt.sounds ? path.resolve(opt.sounds) : assetsDir && path.join(assetsDir, 'sounds');
-const spriteFiles = listFiles(spriteDir, '.png');
+// The app's icons are painted with the sprites but are no sprite of the game.
+const APP_ICONS = [['app_icon.svg', 'any', 'image/svg+xml'], ['app_icon_192.png', '192x192', 'image/png']];
+const spriteFiles = listFiles(spriteDir, '.png').filter((f) => !f.startsWith('app_icon'));
 const soundFiles = haveSynth ? listFiles(soundDir, '.wav') : [];
 
 // WebP of every sprite, made once per picture.
@@ -89,7 +115,10 @@ async function toWebp(files) {
     const key = createHash('sha256').update(how.join(' ')).update(fs.readFileSync(src)).digest('hex').slice(0, 24);
     return { src, how, cached: path.join(cache, key + '.webp'), dst: path.join(out, 'assets', 'sprites', f.slice(0, -4) + '.webp') };
   });
-  const todo = jobs.filter((j) => !fs.existsSync(j.cached));
+  // Each picture not cached yet, once (two sprites may be the same picture),
+  // the largest first, so no long one is left to run alone at the end.
+  const todo = [...new Map(jobs.filter((j) => !fs.existsSync(j.cached)).map((j) => [j.cached, j])).values()]
+    .sort((a, b) => fs.statSync(b.src).size - fs.statSync(a.src).size);
   const width = Math.max(1, Number(process.env.CB_JOBS) || 4);
   let failed = false;
   async function run(job) {
@@ -102,7 +131,12 @@ async function toWebp(files) {
     if (code === 0) fs.renameSync(tmp, job.cached);
     else failed = true;
   }
-  for (let i = 0; i < todo.length; i += width) await Promise.all(todo.slice(i, i + width).map(run));
+  // `width` encoders at once, each taking the next picture as soon as it is done.
+  let next = 0;
+  async function worker() {
+    while (next < todo.length) await run(todo[next++]);
+  }
+  await Promise.all(Array.from({ length: Math.min(width, todo.length) }, worker));
   if (failed) return false;
   for (const j of jobs) fs.copyFileSync(j.cached, j.dst);
   return true;
@@ -127,6 +161,21 @@ const manifest = {
 const shell = path.resolve(opt.shell);
 let html = fs.readFileSync(path.join(shell, 'index.html'), 'utf8');
 html = replaceBetween(html, '/*CB_ASSETS*/', '/*CB_ASSETS_END*/', JSON.stringify(manifest), 'index.html');
+html = replaceBetween(html, '/*CB_PAGE_TEXT*/', '/*CB_PAGE_TEXT_END*/', JSON.stringify(pageTexts()), 'index.html');
+// The installable app: its name, how it opens, and its icons (painted by the
+// host build): one drawing for every size, and a small PNG where a browser
+// wants a picture (the home screen of some phones, older page icons).
+fs.mkdirSync(path.join(out, 'assets', 'icons'), { recursive: true });
+const appIcons = [];
+for (const [file, sizes, type] of APP_ICONS) {
+  if (!spriteDir || !fs.existsSync(path.join(spriteDir, file))) continue;
+  fs.copyFileSync(path.join(spriteDir, file), path.join(out, 'assets', 'icons', file));
+  appIcons.push({ src: `assets/icons/${file}`, sizes, type, purpose: 'any' });
+}
+fs.writeFileSync(path.join(out, 'manifest.webmanifest'), JSON.stringify({
+  name: 'City Bricks', short_name: 'City Bricks', start_url: './', scope: './', display: 'standalone',
+  orientation: 'portrait', background_color: '#000000', theme_color: '#000000', icons: appIcons,
+}, null, 2) + '\n');
 fs.writeFileSync(path.join(out, 'index.html'), html);
 fs.copyFileSync(path.join(shell, 'style.css'), path.join(out, 'style.css'));
 
@@ -143,7 +192,7 @@ const all = [];
 for (const p of all) digest.update(path.relative(out, p)).update(fs.readFileSync(p));
 const build = digest.digest('hex').slice(0, 12);
 
-const core = ['./', 'index.html', 'style.css', 'citybricks.js', 'citybricks.wasm'];
+const core = ['./', 'index.html', 'style.css', 'citybricks.js', 'citybricks.wasm', 'manifest.webmanifest'];
 if (haveSynth) core.push('sound_worker.js', 'soundgen.js', 'soundgen.wasm');
 let sw = fs.readFileSync(path.join(shell, 'sw.js'), 'utf8');
 sw = sw.replace('/*CB_BUILD*/dev', build);
