@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/cairo/CairoRenderer.h"
 #include "platform/headless/Sim.h"
@@ -57,13 +59,16 @@ std::unique_ptr<Shot> Open(int w, int h, bool inGame) {
     opt.screenW = w;
     opt.screenH = h;
     s->sim = std::make_unique<Sim>(opt);
+    // A player who has agreed to the notice of the first start.
+    s->sim->store().Commit({{"NOTICE_POPUP_KEY", false, PrefValue::Int(1)}}, s->log);
     s->sim->Boot();
     EXPECT_NE(s->sim->game(), nullptr);
     if (inGame) {
         s->sim->Settle(5);
     } else {
+        // Past the logo's fade-in (0.3 s), whose shade covers the whole window.
         s->sim->app()->ctx().LoadScene("CompanyLogoScene");
-        s->sim->Frames(2);
+        s->sim->Frames(30);
     }
     DrawList list;
     s->sim->app()->ctx().BuildDrawList(list);
@@ -120,6 +125,78 @@ TEST(Letterbox, TheLogoFillsTheWholeWindowWithItsColour) {
         for (auto [x, y] : {std::pair{1, 1}, std::pair{w - 2, h - 2}}) {
             const Pixel p = At(s->renderer->surface(), x, y);
             EXPECT_LT(Distance(p, logo), 6) << x << "," << y << ": " << p.r << " " << p.g << " " << p.b;
+        }
+    }
+}
+
+// The game as a returning player left it (the notice agreed to, today's
+// bonus taken), one drop from the end of a game: every row full but the top
+// one, where column 0 is free and a 2 in hand matches nothing near it.
+const char* const kOneDropFromTheEnd =
+    "pref set NOTICE_POPUP_KEY int 1\n"
+    "pref set STAGE_LAUNCH_COUNTER_KEY string 1\n"
+    "pref set LaunchTime string 2026/01/01 12:00:00\n"
+    "pref set GAME_PLAYING_STATUS int 1\n"
+    "pref set PVK0 string 2\n"
+    "pref set LAST_TOUCHPOS_KEY int 0\n";
+const int kNearlyFull[25] = {0, 4, 8, 16, 32, 8, 16, 32, 64, 2, 32, 64, 2, 4, 8, 2, 4, 8, 16, 32, 8, 16, 32, 64, 2};
+
+// Pixel brightness: the sum of its channels.
+int Brightness(Pixel p) { return p.r + p.g + p.b; }
+
+// What darkens the whole game darkens the window around it too: an open
+// popup's backdrop and the dimmed city behind the final score.
+TEST(Letterbox, TheBarsDarkenWithTheGame) {
+    const struct {
+        const char* what;
+        const char* script;
+    } shades[] = {
+        {"a popup's backdrop", "click RetryButton\ntick 0.5\n"},
+        {"the city dimmed behind the final score", "drop 0\ntick 3\nclick ResultButton\ntick 3\n"},
+    };
+    for (auto [w, h] : {std::pair{390, 844}, std::pair{1600, 900}}) {
+        for (const auto& shade : shades) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", " + shade.what);
+            Sim::Options opt;
+            opt.memoryStore = true;
+            opt.tableDir = CB_TABLE_DIR;
+            opt.screenW = w;
+            opt.screenH = h;
+            Sim sim(opt);
+            std::string script = kOneDropFromTheEnd;
+            for (int i = 0; i < 25; ++i)
+                script += "pref set MKV" + std::to_string(i + 5) + " string " + std::to_string(kNearlyFull[i]) + "\n";
+            script += "boot\ntick 1\n";
+            auto run = [&sim](const std::string& lines) {
+                std::istringstream in(lines);
+                std::ostringstream out;
+                std::string line, error;
+                while (std::getline(in, line)) ASSERT_TRUE(sim.Line(line, out, error)) << line << ": " << error;
+            };
+            run(script);
+            CairoRenderer renderer(w, h, CB_SPRITE_DIR, nullptr);
+            const Letterbox lb = renderer.letterbox();
+            // Points of the bars: above and below a tall phone's game, left and right of a wide window's.
+            std::vector<std::pair<int, int>> bars;
+            if (lb.offsetY > 4) bars = {{w / 2, 1}, {w / 2, h - 2}};
+            else bars = {{2, h / 3}, {w - 3, h / 2}};
+            auto draw = [&] {
+                DrawList list;
+                sim.app()->ctx().BuildDrawList(list);
+                renderer.Draw(list);
+                std::vector<Pixel> out;
+                for (auto [x, y] : bars) out.push_back(At(renderer.surface(), x, y));
+                return out;
+            };
+            const std::vector<Pixel> before = draw();
+            run(shade.script);
+            const std::vector<Pixel> after = draw();
+            for (size_t i = 0; i < bars.size(); ++i) {
+                EXPECT_GT(Brightness(before[i]), 100) << "bar point " << i << " showed the city";
+                EXPECT_LT(Brightness(after[i]) * 10, Brightness(before[i]) * 6)
+                    << "bar point " << i << " at " << bars[i].first << "," << bars[i].second << ": " << after[i].r << " "
+                    << after[i].g << " " << after[i].b;
+            }
         }
     }
 }

@@ -68,6 +68,9 @@ TEST_P(PopupPicture, EveryQuestionsWordsStayInTheirBoxes) {
         Sim sim(opt);
         Log log;
         std::vector<PrefChange> c{{"STAGE_LAUNCH_COUNTER_KEY", false, PrefValue::String("4")},
+                                  {"LaunchTime", false, PrefValue::String("2026/01/01 12:00:00")},
+                                  {"NOTICE_POPUP_KEY", false, PrefValue::Int(1)},
+                                  {"WENDLOP_DOWNLOAD_KEY", false, PrefValue::Int(1)},
                                   {"GAME_PLAYING_STATUS", false, PrefValue::Int(1)},
                                   {"PVK0", false, PrefValue::String("8")}};
         sim.store().Commit(c, log);

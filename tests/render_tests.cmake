@@ -24,8 +24,15 @@ if(CB_CHECK)
             endif()
         endforeach()
     elseif(CB_CHECK STREQUAL "shot")
-        # Under a virtual display: the first in-game frame, written at the window size.
+        # Under a virtual display: the first in-game frame, written at the window size,
+        # on the device of a player who has agreed to the notice of the first start.
         file(REMOVE_RECURSE ${CB_WORK})
+        file(WRITE ${CB_WORK}/agreed.txt "pref set NOTICE_POPUP_KEY int 1\n")
+        execute_process(COMMAND ${CB_SIM} --data ${CB_WORK}/data ${CB_WORK}/agreed.txt
+            RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "presetting the store: exit status ${rc}\n${out}${err}")
+        endif()
         execute_process(
             COMMAND ${CB_XVFB_RUN} -a -s "-screen 0 1080x1920x24"
                     ${CB_PROGRAM} --window 270x480 --seed 5 --data ${CB_WORK}/data --shot ${CB_WORK}/shot.png
@@ -57,7 +64,10 @@ endif()
 # The desktop front end's command line holds no SDL: built
 # in here from source, so these tests run in builds without the game too.
 add_executable(render_tests ${CMAKE_CURRENT_LIST_DIR}/render_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../platform/sdl/DesktopOptions.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/desktop_platform_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../platform/sdl/DesktopOptions.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../platform/sdl/LinkOpener.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../platform/sdl/WindowIcon.cpp)
 target_include_directories(render_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(render_tests PRIVATE cb_cairo cb_engine GTest::gtest_main)
 # Reviewed pictures for CompareToReference (CB_UPDATE_REFERENCE=1 rewrites them).
@@ -69,9 +79,10 @@ if(TARGET citybricks)
         COMMAND ${CMAKE_COMMAND} -DCB_CHECK=no-display -DCB_PROGRAM=$<TARGET_FILE:citybricks>
                 -DCB_WORK=${CMAKE_CURRENT_BINARY_DIR}/citybricks_without_display -P ${CMAKE_CURRENT_LIST_FILE})
     find_program(CB_XVFB_RUN xvfb-run)
-    if(CB_XVFB_RUN)
+    if(CB_XVFB_RUN AND TARGET citybricks-sim)
         add_test(NAME citybricks_shot
             COMMAND ${CMAKE_COMMAND} -DCB_CHECK=shot -DCB_PROGRAM=$<TARGET_FILE:citybricks>
+                    -DCB_SIM=$<TARGET_FILE:citybricks-sim>
                     -DCB_XVFB_RUN=${CB_XVFB_RUN} -DCB_WORK=${CMAKE_CURRENT_BINARY_DIR}/citybricks_shot
                     -P ${CMAKE_CURRENT_LIST_FILE})
         set_tests_properties(citybricks_shot PROPERTIES TIMEOUT 150)

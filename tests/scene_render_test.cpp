@@ -52,6 +52,9 @@ protected:
         Log log;
         std::vector<PrefChange> c;
         c.push_back({"STAGE_LAUNCH_COUNTER_KEY", false, PrefValue::String("4")});
+        c.push_back({"LaunchTime", false, PrefValue::String("2026/01/01 12:00:00")});  // today's bonus is claimed
+        c.push_back({"NOTICE_POPUP_KEY", false, PrefValue::Int(1)});
+        c.push_back({"WENDLOP_DOWNLOAD_KEY", false, PrefValue::Int(1)});               // the other game is downloaded
         c.push_back({"GAME_PLAYING_STATUS", false, PrefValue::Int(1)});
         for (int i = 0; i < 30; ++i) c.push_back({"MKV" + std::to_string(i), false, PrefValue::String(std::to_string(kBoard[i]))});
         const char* queue[] = {"8", "4", "2", "16", "32"};

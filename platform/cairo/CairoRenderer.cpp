@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -187,6 +188,181 @@ SurfacePtr Multiply(cairo_surface_t* src, uint32_t rgb) {
 }
 
 
+// The coverage of a union of convex polygons and discs, as an A8 picture:
+// each pixel row is sampled on kRows lines, and along a line the covered
+// length of each pixel is exact. A point under several shapes is covered
+// once.
+class TubeRaster {
+public:
+    struct Point {
+        double x = 0, y = 0;
+    };
+
+    void Clear() {
+        polygons_.clear();
+        discs_.clear();
+    }
+    // A convex polygon of up to four corners, either way round.
+    void AddPolygon(std::initializer_list<Point> corners) {
+        Polygon poly;
+        double area = 0;
+        for (const Point& c : corners) {
+            if (!std::isfinite(c.x) || !std::isfinite(c.y) || poly.n == 4) return;
+            poly.p[poly.n++] = c;
+        }
+        for (int i = 0; i < poly.n; ++i) {
+            const Point& a = poly.p[i];
+            const Point& b = poly.p[(i + 1) % poly.n];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (std::fabs(area) < 1e-9) return;
+        polygons_.push_back(poly);
+    }
+    void AddDisc(Point c, double r) {
+        if (std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(r) && r > 0) discs_.push_back({c, r});
+    }
+
+    // The coverage of the w x h pixels whose top left is (x0, y0), written
+    // over `mask` (w bytes of each row, rows `stride` apart).
+    void Paint(int x0, int y0, int w, int h, unsigned char* mask, int stride) {
+        const int lines = h * kRows;
+        counts_.assign(static_cast<std::size_t>(lines) + 1, 0);
+        spans_.clear();
+        // Line j samples y = y0 + (j + 0.5) / kRows.
+        const auto firstLine = [&](double top) {
+            return static_cast<int>(std::clamp(std::ceil((top - y0) * kRows - 0.5), 0.0, static_cast<double>(lines)));
+        };
+        const auto lastLine = [&](double bottom) {
+            return static_cast<int>(std::clamp(std::floor((bottom - y0) * kRows - 0.5), -1.0, lines - 1.0));
+        };
+        const auto lineY = [&](int j) { return y0 + (j + 0.5) / kRows; };
+        for (const Polygon& poly : polygons_) {
+            double top = poly.p[0].y, bottom = top;
+            for (int i = 1; i < poly.n; ++i) top = std::min(top, poly.p[i].y), bottom = std::max(bottom, poly.p[i].y);
+            for (int j = firstLine(top), end = lastLine(bottom); j <= end; ++j) {
+                const double y = lineY(j);
+                double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+                for (int i = 0; i < poly.n; ++i) {
+                    const Point& a = poly.p[i];
+                    const Point& b = poly.p[(i + 1) % poly.n];
+                    if ((a.y <= y && y < b.y) || (b.y <= y && y < a.y)) {
+                        const double x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+                        lo = std::min(lo, x), hi = std::max(hi, x);
+                    }
+                }
+                if (lo < hi) AddSpan(j, lo - x0, hi - x0);
+            }
+        }
+        for (const Disc& d : discs_) {
+            for (int j = firstLine(d.c.y - d.r), end = lastLine(d.c.y + d.r); j <= end; ++j) {
+                const double dy = lineY(j) - d.c.y, q = d.r * d.r - dy * dy;
+                if (q <= 0) continue;
+                const double half = std::sqrt(q);
+                AddSpan(j, d.c.x - half - x0, d.c.x + half - x0);
+            }
+        }
+        // The spans by line (a counting sort), then each line's in order of their start.
+        std::size_t at = 0;
+        for (int j = 0; j <= lines; ++j) {
+            const std::size_t n = counts_[static_cast<std::size_t>(j)];
+            counts_[static_cast<std::size_t>(j)] = at;
+            at += n;
+        }
+        sorted_.resize(spans_.size());
+        {
+            std::vector<std::size_t>& next = fill_;
+            next.assign(counts_.begin(), counts_.end());
+            for (const Span& sp : spans_) sorted_[next[static_cast<std::size_t>(sp.line)]++] = sp;
+        }
+        edge_.assign(static_cast<std::size_t>(w) + 2, 0.0f);
+        run_.assign(static_cast<std::size_t>(w) + 2, 0.0f);
+        for (int y = 0; y < h; ++y) {
+            touchedLo_ = w, touchedHi_ = 0;
+            for (int j = y * kRows; j < (y + 1) * kRows; ++j) {
+                const auto first = sorted_.begin() + static_cast<std::ptrdiff_t>(counts_[static_cast<std::size_t>(j)]);
+                const auto last = sorted_.begin() + static_cast<std::ptrdiff_t>(counts_[static_cast<std::size_t>(j) + 1]);
+                if (first == last) continue;
+                std::sort(first, last, [](const Span& a, const Span& b) { return a.a < b.a; });
+                double a = first->a, b = first->b;
+                for (auto it = first + 1; it != last; ++it) {
+                    if (it->a <= b) {
+                        b = std::max(b, static_cast<double>(it->b));
+                        continue;
+                    }
+                    Cover(a, b, w);
+                    a = it->a, b = it->b;
+                }
+                Cover(a, b, w);
+            }
+            unsigned char* row = mask + static_cast<std::ptrdiff_t>(y) * stride;
+            if (touchedLo_ >= touchedHi_) {
+                std::memset(row, 0, static_cast<std::size_t>(w));
+                continue;
+            }
+            const int lo = touchedLo_, hi = std::min(w, touchedHi_ + 1);
+            std::memset(row, 0, static_cast<std::size_t>(lo));
+            std::memset(row + hi, 0, static_cast<std::size_t>(w - hi));
+            float running = 0;
+            float* edge = edge_.data();
+            float* run = run_.data();
+            for (int x = lo; x < hi; ++x) {
+                running += run[x];
+                const float v = (edge[x] + running) * (255.0f / kRows) + 0.5f;
+                row[x] = static_cast<unsigned char>(v >= 255.0f ? 255 : static_cast<int>(v));
+                edge[x] = 0;
+                run[x] = 0;
+            }
+            edge[hi] = run[hi] = 0;  // a span that ends on the box's right edge steps down there
+        }
+    }
+
+private:
+    static constexpr int kRows = 4;
+    struct Polygon {
+        Point p[4];
+        int n = 0;
+    };
+    struct Disc {
+        Point c;
+        double r = 0;
+    };
+    struct Span {
+        int line = 0;
+        float a = 0, b = 0;
+    };
+
+    void AddSpan(int line, double a, double b) {
+        spans_.push_back({line, static_cast<float>(std::clamp(a, -1.0, 1e7)), static_cast<float>(std::clamp(b, -1.0, 1e7))});
+        ++counts_[static_cast<std::size_t>(line)];
+    }
+    // Adds the length of [a, b) that falls in each pixel of the line: the
+    // pixels at its ends in edge_, the whole ones between as a step up and
+    // down in run_ (summed along the row when it is written).
+    void Cover(double a, double b, int w) {
+        a = std::max(a, 0.0);
+        b = std::min(b, static_cast<double>(w));
+        if (!(b > a)) return;
+        const int ia = static_cast<int>(a), ib = static_cast<int>(b);
+        touchedLo_ = std::min(touchedLo_, ia);
+        touchedHi_ = std::max(touchedHi_, ib);
+        if (ia == ib) {
+            edge_[static_cast<std::size_t>(ia)] += static_cast<float>(b - a);
+            return;
+        }
+        edge_[static_cast<std::size_t>(ia)] += static_cast<float>(ia + 1 - a);
+        run_[static_cast<std::size_t>(ia) + 1] += 1.0f;
+        run_[static_cast<std::size_t>(ib)] -= 1.0f;
+        edge_[static_cast<std::size_t>(ib)] += static_cast<float>(b - ib);  // edge_ has a spare cell at w
+    }
+
+    std::vector<Polygon> polygons_;
+    std::vector<Disc> discs_;
+    std::vector<Span> spans_, sorted_;
+    std::vector<std::size_t> counts_, fill_;
+    std::vector<float> edge_, run_;
+    int touchedLo_ = 0, touchedHi_ = 0;  // the pixels of the row being made that spans reached
+};
+
 template <class T>
 void AppendBytes(std::string& key, const T& v) {
     char raw[sizeof(T)];
@@ -289,6 +465,8 @@ struct CairoRenderer::Impl {
     // Trail scratch, kept to spare allocations every frame.
     std::vector<Vec2> trailPoints;
     std::vector<float> trailWidths;
+    TubeRaster tube;
+    SurfacePtr trailMask;
 
     ~Impl() {
         if (cr) cairo_destroy(cr);
@@ -633,43 +811,29 @@ struct CairoRenderer::Impl {
         return true;
     }
 
-    void DrawTrail(const DrawItem& it, const Letterbox& lb) {
+    // The tube of TrailCurve's points: a quad for each short piece, wedges
+    // (or a disc, where it bends sharply) at every joint and a disc at each
+    // end, in surface pixels. Their union is covered once, so a translucent
+    // trail stays even where it overlaps itself: its coverage is worked out
+    // here into a scratch A8 picture of the trail's box, which the trail's
+    // colour is then put down through (a mask of one picture is among
+    // Cairo's quickest operations; its fill of an overlapping path is not).
+    void DrawTrail(const DrawItem& it, const Letterbox& lb, const Box& box) {
         if (!TrailCurve(it, lb)) return;
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);  // surface pixels: cr draws untransformed here
+        const Box area = {std::max(box.x0, Floor(cx0)), std::max(box.y0, Floor(cy0)), std::min(box.x1, Ceil(cx1)),
+                          std::min(box.y1, Ceil(cy1))};
+        if (area.empty()) return;
         const auto& pts = trailPoints;
         const auto& wds = trailWidths;
-
-        cairo_save(cr);
-        cairo_translate(cr, lb.offsetX, lb.offsetY);
-        cairo_scale(cr, lb.scale, lb.scale);
-        cairo_new_path(cr);
-        const double minHalf = 0.25 / lb.scale;  // a quarter of a surface pixel
-        // Every piece is wound clockwise in y-down coordinates (negative
-        // shoelace area), as cairo_arc_negative winds its discs.
-        const auto polygon = [&](std::initializer_list<std::pair<double, double>> v) {
-            double area = 0;
-            for (auto a = v.begin(); a != v.end(); ++a) {
-                auto b = std::next(a) == v.end() ? v.begin() : std::next(a);
-                area += a->first * b->second - b->first * a->second;
-            }
-            if (std::fabs(area) < 1e-9) return;
-            if (area < 0) {
-                for (auto a = v.begin(); a != v.end(); ++a) {
-                    if (a == v.begin()) cairo_move_to(cr, a->first, a->second);
-                    else cairo_line_to(cr, a->first, a->second);
-                }
-            } else {
-                for (auto a = std::make_reverse_iterator(v.end()); a != std::make_reverse_iterator(v.begin()); ++a) {
-                    if (a == std::make_reverse_iterator(v.end())) cairo_move_to(cr, a->first, a->second);
-                    else cairo_line_to(cr, a->first, a->second);
-                }
-            }
-            cairo_close_path(cr);
-        };
+        tube.Clear();
+        const double k = lb.scale, ox = lb.offsetX, oy = lb.offsetY;
+        const auto at = [&](double x, double y) { return TubeRaster::Point{x * k + ox, y * k + oy}; };
+        const double minHalf = 0.25 / k;  // a quarter of a surface pixel
         const auto disc = [&](std::size_t i) {
             if (!(wds[i] / 2 > minHalf) || !Finite(pts[i].x) || !Finite(pts[i].y)) return;
-            cairo_new_sub_path(cr);
-            cairo_arc_negative(cr, pts[i].x, pts[i].y, wds[i] / 2, 0, -2 * kPi);
-            cairo_close_path(cr);
+            tube.AddDisc(at(pts[i].x, pts[i].y), wds[i] / 2 * k);
         };
         bool havePrev = false;
         double pnx = 0, pny = 0;  // the unit normal of the piece before
@@ -689,17 +853,15 @@ struct CairoRenderer::Impl {
             if (havePrev && h0 > minHalf) {
                 if (pnx * nx + pny * ny > 0.95) {
                     // A gentle bend: the wedges are as good as round.
-                    polygon({{a.x, a.y}, {a.x + pnx * h0, a.y + pny * h0}, {a.x + nx * h0, a.y + ny * h0}});
-                    polygon({{a.x, a.y}, {a.x - pnx * h0, a.y - pny * h0}, {a.x - nx * h0, a.y - ny * h0}});
+                    tube.AddPolygon({at(a.x, a.y), at(a.x + pnx * h0, a.y + pny * h0), at(a.x + nx * h0, a.y + ny * h0)});
+                    tube.AddPolygon({at(a.x, a.y), at(a.x - pnx * h0, a.y - pny * h0), at(a.x - nx * h0, a.y - ny * h0)});
                 } else {
                     disc(i);
                 }
             }
             if (h0 > minHalf || h1 > minHalf) {
-                polygon({{a.x + nx * h0, a.y + ny * h0},
-                         {b.x + nx * h1, b.y + ny * h1},
-                         {b.x - nx * h1, b.y - ny * h1},
-                         {a.x - nx * h0, a.y - ny * h0}});
+                tube.AddPolygon({at(a.x + nx * h0, a.y + ny * h0), at(b.x + nx * h1, b.y + ny * h1),
+                                 at(b.x - nx * h1, b.y - ny * h1), at(a.x - nx * h0, a.y - ny * h0)});
             }
             pnx = nx;
             pny = ny;
@@ -707,10 +869,35 @@ struct CairoRenderer::Impl {
         }
         disc(0);
         disc(pts.size() - 1);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+
+        const int w = area.x1 - area.x0, h = area.y1 - area.y0;
+        if (!TrailMask(w, h)) return;
+        cairo_surface_flush(trailMask.get());
+        tube.Paint(area.x0, area.y0, w, h, cairo_image_surface_get_data(trailMask.get()),
+                   cairo_image_surface_get_stride(trailMask.get()));
+        cairo_surface_mark_dirty_rectangle(trailMask.get(), 0, 0, w, h);
+
+        cairo_save(cr);
+        cairo_rectangle(cr, area.x0, area.y0, w, h);
+        cairo_clip(cr);
         cairo_set_source_rgba(cr, it.color.r, it.color.g, it.color.b, Clamp01(it.color.a));
-        cairo_fill(cr);
+        cairo_mask_surface(cr, trailMask.get(), area.x0, area.y0);
         cairo_restore(cr);
+    }
+
+    // The scratch A8 picture for trails, at least w x h; false when it
+    // cannot be had.
+    bool TrailMask(int w, int h) {
+        if (trailMask && cairo_image_surface_get_width(trailMask.get()) >= w &&
+            cairo_image_surface_get_height(trailMask.get()) >= h) {
+            return true;
+        }
+        const int mw = trailMask ? std::max(w, cairo_image_surface_get_width(trailMask.get())) : w;
+        const int mh = trailMask ? std::max(h, cairo_image_surface_get_height(trailMask.get())) : h;
+        trailMask.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh));
+        if (cairo_surface_status(trailMask.get()) == CAIRO_STATUS_SUCCESS) return true;
+        trailMask.reset();
+        return false;
     }
 
     // ------------------------------------------------------------ text
@@ -1070,7 +1257,7 @@ struct CairoRenderer::Impl {
             case DrawItem::Kind::Sprite: DrawSprite(it, lb); break;
             case DrawItem::Kind::Rect: DrawRect(it, lb); break;
             case DrawItem::Kind::Text: DrawText(it, lb, p.text, p.textTooBig); break;
-            case DrawItem::Kind::Trail: DrawTrail(it, lb); break;
+            case DrawItem::Kind::Trail: DrawTrail(it, lb, p.box); break;
         }
     }
 
@@ -1332,6 +1519,31 @@ bool CairoRenderer::Preload(const std::string& name) {
     if (name.empty() || impl_->sprites.count(name)) return false;
     impl_->FindSprite(name);
     return true;
+}
+
+std::size_t CairoRenderer::Warm(const DrawList& list, std::size_t from, double budgetMs) {
+    Impl& m = *impl_;
+    const Letterbox lb = letterbox();
+    const std::size_t count = list.items.size(), all = count + list.surround.size();
+    if (!(lb.scale > 0)) return all;
+    // Drawn onto a surface of one pixel: each picture is made and kept as a
+    // frame would make it, and the painting costs nothing.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* scratchCr = cairo_create(scratch);
+    cairo_t* frameCr = m.cr;
+    m.cr = scratchCr;
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t i = from;
+    for (; i < all; ++i) {
+        if (i > from && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs)
+            break;
+        const DrawItem& it = i < count ? list.items[i] : list.surround[i - count];
+        m.DrawAt(it, m.Plan(it, lb), lb);
+    }
+    m.cr = frameCr;
+    cairo_destroy(scratchCr);
+    cairo_surface_destroy(scratch);
+    return i;
 }
 
 const std::vector<PixelRect>& CairoRenderer::Damage() const { return impl_->damage; }

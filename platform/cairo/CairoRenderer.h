@@ -85,6 +85,12 @@ public:
     // open will draw it); true when that read a file, false when it had been
     // read or looked for already.
     bool Preload(const std::string& name);
+    // Makes what drawing `list` at this size will need (its sprites at
+    // their drawn sizes and colours, its texts), from item `from` on (the
+    // window's surround after the items), for about `budgetMs`, without
+    // drawing. Returns where to go on from; the list's size and its
+    // surround's when all is made.
+    std::size_t Warm(const DrawList& list, std::size_t from, double budgetMs);
 
     // Families for text items without a font of their own, as a Pango family
     // list ("A, B, C"). The desktop front end picks them by language.

@@ -25,6 +25,17 @@ Color WithAlpha(Color c, double a) {
 
 void SetColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
+void Fill(cairo_t* cr, Color c) {
+    SetColor(cr, c);
+    cairo_fill(cr);
+}
+
+void Stroke(cairo_t* cr, Color c, double width) {
+    SetColor(cr, c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
 void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
     cairo_new_sub_path(cr);
@@ -88,6 +99,116 @@ Straight Unpremultiply(std::uint32_t p) {
     }
     return {r, g, b, a};
 }
+struct Rgba {
+    unsigned char c[4];
+};
+
+// Colours of an indexed picture: enough for the icons' flat faces, soft
+// edges and sky without bands.
+constexpr int kPaletteColours = 128;
+
+// At most `count` (<= 256) colours for `pixels`: see-through pixels share
+// entry 0, the rest are cut into boxes along their widest channel at the
+// median, each box giving its mean. Returns the palette and each pixel's entry.
+std::pair<std::vector<Rgba>, std::vector<unsigned char>> MedianCut(const std::vector<Rgba>& pixels, int count) {
+    std::vector<int> order;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i].c[3] != 0) order.push_back(int(i));
+    struct Box {
+        size_t begin, end;
+        int channel = 0, range = 0;
+    };
+    auto measure = [&](Box& b) {
+        int lo[4] = {255, 255, 255, 255}, hi[4] = {0, 0, 0, 0};
+        for (size_t i = b.begin; i < b.end; ++i)
+            for (int k = 0; k < 4; ++k) {
+                lo[k] = std::min<int>(lo[k], pixels[order[i]].c[k]);
+                hi[k] = std::max<int>(hi[k], pixels[order[i]].c[k]);
+            }
+        b.range = -1;
+        for (int k = 0; k < 4; ++k)
+            if (hi[k] - lo[k] > b.range) b.range = hi[k] - lo[k], b.channel = k;
+    };
+    std::vector<Box> boxes;
+    if (!order.empty()) {
+        boxes.push_back({0, order.size()});
+        measure(boxes.back());
+    }
+    while (int(boxes.size()) < count - 1) {
+        // The box to cut: the widest, many pixels breaking ties.
+        Box* widest = nullptr;
+        for (Box& b : boxes)
+            if (b.end - b.begin > 1 && b.range > 0 &&
+                (!widest || double(b.range) * std::sqrt(double(b.end - b.begin)) >
+                                double(widest->range) * std::sqrt(double(widest->end - widest->begin))))
+                widest = &b;
+        if (!widest) break;
+        const int k = widest->channel;
+        const size_t mid = widest->begin + (widest->end - widest->begin) / 2;
+        std::nth_element(order.begin() + widest->begin, order.begin() + mid, order.begin() + widest->end,
+                         [&](int a, int b) { return pixels[a].c[k] < pixels[b].c[k]; });
+        Box upper{mid, widest->end};
+        widest->end = mid;
+        measure(*widest);
+        measure(upper);
+        boxes.push_back(upper);
+    }
+    std::vector<Rgba> palette{{{0, 0, 0, 0}}};
+    for (const Box& b : boxes) {
+        double sum[4] = {0, 0, 0, 0};
+        for (size_t i = b.begin; i < b.end; ++i)
+            for (int k = 0; k < 4; ++k) sum[k] += pixels[order[i]].c[k];
+        Rgba mean;
+        for (int k = 0; k < 4; ++k) mean.c[k] = static_cast<unsigned char>(std::lround(sum[k] / double(b.end - b.begin)));
+        palette.push_back(mean);
+    }
+    // Each pixel takes the nearest entry, so one flat colour stays one entry
+    // even where a cut went through it.
+    std::vector<unsigned char> index(pixels.size(), 0);
+    for (int i : order) {
+        int best = 1, bestDistance = 1 << 30;
+        for (size_t e = 1; e < palette.size(); ++e) {
+            int d = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int delta = int(pixels[i].c[k]) - int(palette[e].c[k]);
+                d += delta * delta;
+            }
+            if (d < bestDistance) bestDistance = d, best = int(e);
+        }
+        index[i] = static_cast<unsigned char>(best);
+    }
+    return {palette, index};
+}
+
+bool WriteIndexedPng(std::FILE* f, int w, int h, const std::vector<Rgba>& colours,
+                     const std::vector<unsigned char>& index) {
+    std::vector<png_color> rgb;
+    std::vector<png_byte> alpha;
+    for (const Rgba& c : colours) {
+        rgb.push_back({c.c[0], c.c[1], c.c[2]});
+        alpha.push_back(c.c[3]);
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, rgb.data(), int(rgb.size()));
+    png_set_tRNS(png, info, alpha.data(), int(alpha.size()), nullptr);
+    // Row filters only cost bytes on indexed pictures.
+    png_set_compression_level(png, 9);
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) png_write_row(png, &index[size_t(y) * w]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 }  // namespace
 
 int Image::PixelAlpha(int x, int y) const {
@@ -102,9 +223,10 @@ Rgb Image::PixelRgb(int x, int y) const {
     return {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)};
 }
 
-bool Image::WritePng(const std::string& path) const {
+bool Image::WritePng(const std::string& path, bool palette) const {
     cairo_surface_flush(surface_);
     auto pixel = [this](int x, int y) { return RawPixel(surface_, x, y); };
+    if (palette) return WritePalettePng(path);
     bool opaque = true;
     for (int y = 0; y < h_ && opaque; ++y)
         for (int x = 0; x < w_; ++x)
@@ -146,6 +268,22 @@ bool Image::WritePng(const std::string& path) const {
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
     return std::fclose(f) == 0 && ok;
+}
+
+bool Image::WritePalettePng(const std::string& path) const {
+    std::vector<Rgba> pixels;
+    pixels.reserve(size_t(w_) * h_);
+    for (int y = 0; y < h_; ++y)
+        for (int x = 0; x < w_; ++x) {
+            const Straight c = Unpremultiply(RawPixel(surface_, x, y));
+            pixels.push_back({{static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
+                               static_cast<unsigned char>(c.b), static_cast<unsigned char>(c.a)}});
+        }
+    const auto [colours, index] = MedianCut(pixels, kPaletteColours);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = WriteIndexedPng(f, w_, h_, colours, index);
+    return std::fclose(f) == 0 && written;
 }
 
 // ---------------------------------------------------------------- Fonts

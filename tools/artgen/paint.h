@@ -35,6 +35,9 @@ inline constexpr Color kWhite{1, 1, 1, 1};
 inline constexpr Color kBlack{0, 0, 0, 1};
 
 void SetColor(cairo_t* cr, Color c);
+// Fill or stroke the current path in one colour.
+void Fill(cairo_t* cr, Color c);
+void Stroke(cairo_t* cr, Color c, double width);
 
 // Path builders (no fill): a rounded rectangle and a regular star.
 void RoundRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
@@ -57,9 +60,13 @@ public:
     // Unpremultiplied colour and alpha of one pixel.
     Rgb PixelRgb(int x, int y) const;
     int PixelAlpha(int x, int y) const;
-    bool WritePng(const std::string& path) const;
+    // `palette`: an indexed picture of at most 128 colours (a median cut, no
+    // dithering), for pictures that must stay small more than exact.
+    bool WritePng(const std::string& path, bool palette = false) const;
 
 private:
+    bool WritePalettePng(const std::string& path) const;
+
     int w_, h_;
     cairo_surface_t* surface_;
     cairo_t* cr_;

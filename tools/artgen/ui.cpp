@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "palette.h"
 #include "sprites.h"
 
 namespace cb::art {
@@ -13,15 +14,6 @@ namespace {
 constexpr Color kInk = Hex(0x23263A);  // outline of the coloured props
 constexpr Color kGold = Hex(0xFFC83D), kGoldDark = Hex(0xD98A1E), kRed = Hex(0xEE4B5A);
 
-void Fill(cairo_t* cr, Color c) {
-    SetColor(cr, c);
-    cairo_fill(cr);
-}
-void Stroke(cairo_t* cr, Color c, double w) {
-    SetColor(cr, c);
-    cairo_set_line_width(cr, w);
-    cairo_stroke(cr);
-}
 // Cuts the current path out of what is already drawn.
 void Cut(cairo_t* cr, double w) {
     cairo_save(cr);
@@ -880,7 +872,37 @@ void BuildingUnknown(cairo_t* cr) {
 
 }  // namespace
 
+// Three numbered bricks stacked on a sky.
+void AppIcon(cairo_t* cr, const Fonts& fonts, int size) {
+    cairo_scale(cr, size / 512.0, size / 512.0);
+    RoundRectPath(cr, 0, 0, 512, 512, 96);
+    FillVertical(cr, 0, 512, Hex(0x6FA8E8), Hex(0xF3C7A6));
+    const struct {
+        double x, y;
+        int value;
+    } bricks[] = {{76, 292, 2}, {268, 292, 4}, {172, 100, 8}};
+    for (const auto& b : bricks) {
+        const Rgb c = BlockColor(b.value);
+        const Color face{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1};
+        RoundRectPath(cr, b.x, b.y, 168, 168, 34);
+        Fill(cr, Shade(face, -0.28));
+        RoundRectPath(cr, b.x, b.y, 168, 156, 34);
+        Fill(cr, face);
+        cairo_new_path(cr);
+        fonts.TextPath(cr, std::to_string(b.value), 112, b.x + 84, b.y + 80);
+        SetColor(cr, Shade(face, -0.42));
+        cairo_set_line_width(cr, 12);
+        cairo_stroke_preserve(cr);
+        SetColor(cr, kWhite);
+        cairo_fill(cr);
+    }
+}
+
 void AddUiJobs(std::vector<SpriteJob>& jobs) {
+    // The small icons go to the browser page as they are: a palette keeps them light.
+    for (int size : {32, 192, 512})
+        jobs.push_back({"app_icon_" + std::to_string(size), size, size,
+                        [size](cairo_t* cr, const Fonts& fonts) { AppIcon(cr, fonts, size); }, 0, size < 512});
     struct Entry {
         const char* name;
         int w, h;

@@ -1,0 +1,95 @@
+// The browser game on a phone at three device pixels per CSS pixel with
+// software drawing (Chromium with --disable-gpu): frames per second and the
+// share of the main thread taken while a scripted player drops bricks for
+// ten seconds, and the same share on a still screen.
+//
+//   node bench/web_frames.mjs [DIST ...]     (default: build-web/dist)
+//   CB_CHROMIUM=/usr/bin/chromium            the browser
+//
+// Several pages (say, an older build and this one) are measured in turn, so
+// their figures come from one run of one machine. Needs the browser test's
+// playwright-core (platform/web/test/run.sh installs it).
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..');
+const require = createRequire(path.join(root, 'platform', 'web', 'test', 'package.json'));
+const { chromium } = require('playwright-core');
+const { startServer } = await import(pathToFileURL(path.join(root, 'platform', 'web', 'serve.mjs')).href);
+const { PAST_FIRST_GAME } = await import(pathToFileURL(path.join(root, 'platform', 'web', 'test', 'past_first_game.mjs')).href);
+
+const dists = process.argv.slice(2);
+if (dists.length === 0) dists.push(path.join(root, 'build-web', 'dist'));
+const VIEW = { width: 390, height: 844 };
+const PLAY_MS = 10000;
+
+// Main-thread task time (s) from the browser's own account.
+async function taskSeconds(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'TaskDuration').value;
+}
+
+// Frames per second, draws per second and main-thread share over `ms`,
+// running `act` meanwhile.
+async function measure(page, cdp, ms, act) {
+  await page.evaluate(() => {
+    if (window.__ticks !== undefined) return;
+    window.__ticks = 0;
+    const tick = () => { window.__ticks++; window.requestAnimationFrame(tick); };
+    window.requestAnimationFrame(tick);
+  });
+  const d0 = await page.evaluate(() => cityBricks.draws());
+  const f0 = await page.evaluate(() => window.__ticks);
+  const busy0 = await taskSeconds(cdp);
+  const t0 = Date.now();
+  await act(t0 + ms);
+  const wall = (Date.now() - t0) / 1000;
+  const busy = (await taskSeconds(cdp)) - busy0;
+  const frames = (await page.evaluate(() => window.__ticks)) - f0;
+  const draws = (await page.evaluate(() => cityBricks.draws())) - d0;
+  return { fps: frames / wall, draws: draws / wall, busy: busy / wall };
+}
+
+async function run(browser, dist) {
+  const server = await startServer({ root: dist });
+  const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  await context.addInitScript(PAST_FIRST_GAME);
+  const page = await context.newPage();
+  try {
+    await page.goto(`${server.url}?seed=7&nosw=1`);
+    await page.waitForFunction(() => window.cityBricks && cityBricks.started() && cityBricks.settled(), null,
+                               { timeout: 60000, polling: 50 });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.waitForTimeout(1500);
+    const still = await measure(page, cdp, 3000, (until) => page.waitForTimeout(until - Date.now()));
+    // A player: a step left or right now and then, a drop every 300 ms.
+    let n = 0;
+    const play = await measure(page, cdp, PLAY_MS, async (until) => {
+      while (Date.now() < until) {
+        const step = [null, 'ArrowLeft', 'ArrowRight', 'ArrowRight', 'ArrowLeft'][n++ % 5];
+        if (step) await page.keyboard.press(step);
+        await page.keyboard.press('Space');
+        await page.waitForTimeout(300);
+      }
+    });
+    const canvas = await page.evaluate(() => { const c = document.querySelector('canvas'); return `${c.width}x${c.height}`; });
+    console.log(`${dist} (canvas ${canvas}):`);
+    console.log(`    playing: ${play.fps.toFixed(1)} fps, ${play.draws.toFixed(1)} draws/s, main thread ${(play.busy * 100).toFixed(1)} % busy`);
+    console.log(`    still:   ${still.draws.toFixed(1)} draws/s, main thread ${(still.busy * 100).toFixed(1)} % busy`);
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
+const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking'];
+if (typeof process.getuid === 'function' && process.getuid() === 0) args.unshift('--no-sandbox');
+const browser = await chromium.launch({ executablePath: process.env.CB_CHROMIUM || '/usr/bin/chromium', headless: true, args });
+try {
+  for (const d of dists) await run(browser, path.resolve(d));
+} finally {
+  await browser.close();
+}
