@@ -9,7 +9,9 @@
 namespace cb {
 
 // Sorting layers of world drawing, back to front.
-enum class SortingLayer { Background = 0, Board = 1, Bricks = 2, Effects = 3, Front = 4 };
+// World layers, drawn in this order under the interface; Sky is drawn over
+// the interface canvases of order 0 or less and under the others (popups).
+enum class SortingLayer { Background = 0, Board = 1, Bricks = 2, Effects = 3, Front = 4, Sky = 5 };
 
 class SpriteRenderer : public Component {
 public:

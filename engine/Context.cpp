@@ -211,7 +211,7 @@ void Context::RunStarts() {
 
 void Context::Frame(double realDt) {
     if (realDt < 0) realDt = 0;
-    time_.timeScale = pendingTimeScale_;
+    time_.timeScale = hidden_ ? 0 : pendingTimeScale_;
     time_.unscaledDeltaTime = realDt;
     time_.deltaTime = realDt * time_.timeScale;
     time_.time += time_.deltaTime;
@@ -452,6 +452,37 @@ void Context::BuildSurround(DrawList& out) const {
     }
 }
 
+// The surroundings go with what covers the whole design screen: a picture
+// there (the scene's background) tints them as it is tinted, and a plain
+// shade there (a popup's backdrop, a fade) covers them too, so a window of
+// another shape than the phone's darkens as a whole, never around a dark
+// column.
+void Context::ShadeSurround(DrawList& out) const {
+    if (out.surround.empty()) return;
+    const float W = DrawList::kDesignWidth, H = DrawList::kDesignHeight;
+    const float k = std::min(screenW_ / W, screenH_ / H);
+    const float ox = (screenW_ - W * k) / 2 / k, oy = (screenH_ - H * k) / 2 / k;
+    constexpr float kEdge = 0.5f;
+    auto coversScreen = [&](const DrawItem& it) {
+        return it.rotation == 0 && it.fill >= 1 && it.color.a > 0 && it.x - it.w / 2 <= kEdge &&
+               it.x + it.w / 2 >= W - kEdge && it.y - it.h / 2 <= kEdge && it.y + it.h / 2 >= H - kEdge;
+    };
+    const size_t pieces = out.surround.size();
+    bool tinted = false;
+    for (const DrawItem& it : out.items) {
+        if (!coversScreen(it)) continue;
+        if (it.kind == DrawItem::Kind::Sprite && !tinted) {
+            tinted = true;
+            for (size_t i = 0; i < pieces; ++i) {
+                Color& c = out.surround[i].color;
+                c.r *= it.color.r, c.g *= it.color.g, c.b *= it.color.b;
+            }
+        } else if (it.kind == DrawItem::Kind::Rect && it.radius <= 0) {
+            out.surround.push_back(DrawItem::Rect(W / 2, H / 2, W + 2 * ox, H + 2 * oy, it.color));
+        }
+    }
+}
+
 void Context::BuildDrawList(DrawList& out) const {
     out.items.clear();
     out.clear = clearColor;
@@ -537,13 +568,22 @@ void Context::BuildDrawList(DrawList& out) const {
         return a.order < b.order;
     });
     out.items.reserve(world.size() + 64);
-    for (auto& e : world) out.items.push_back(std::move(e.item));
+    size_t skyFrom = world.size();
+    for (size_t k = 0; k < world.size(); ++k) {
+        if (world[k].layer == static_cast<int>(SortingLayer::Sky)) {
+            skyFrom = k;
+            break;
+        }
+        out.items.push_back(std::move(world[k].item));
+    }
 
     std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
         return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
     });
-    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    // `fade`: the alpha that locked buttons above this object put on it.
+    std::function<void(GameObject*, float)> walk = [&](GameObject* o, float fade) {
         if (!o->activeSelf()) return;
+        if (auto* b = o->GetComponent<Button>(); b && !b->interactable) fade *= b->lockedAlpha;
         if (auto* rt = o->GetComponent<RectTransform>()) {
             Vec3 p = o->position(), s = o->lossyScale();
             Vec2 dp = CanvasToDesign(p.xy());
@@ -552,6 +592,7 @@ void Context::BuildDrawList(DrawList& out) const {
                 d.kind = img->sprite.empty() ? DrawItem::Kind::Rect : DrawItem::Kind::Sprite;
                 d.sprite = img->sprite;
                 d.color = img->color;
+                d.color.a *= fade;
                 d.x = dp.x;
                 d.y = dp.y;
                 d.w = rt->size.x * std::fabs(s.x);
@@ -567,7 +608,9 @@ void Context::BuildDrawList(DrawList& out) const {
                 d.text = t->text;
                 d.font = t->font;
                 d.color = t->color;
+                d.color.a *= fade;
                 d.outline = t->outline;
+                d.outline.a *= fade;
                 d.bold = t->bold;
                 d.align = t->align;
                 d.fontSize = t->fontSize * std::fabs(s.y);
@@ -578,9 +621,19 @@ void Context::BuildDrawList(DrawList& out) const {
                 out.items.push_back(std::move(d));
             }
         }
-        for (auto& ch : o->children()) walk(ch.get());
+        for (auto& ch : o->children()) walk(ch.get(), fade);
     };
-    for (GameObject* c : canvases) walk(c);
+    bool skyDrawn = false;
+    auto drawSky = [&] {
+        for (size_t k = skyFrom; k < world.size(); ++k) out.items.push_back(std::move(world[k].item));
+        skyDrawn = true;
+    };
+    for (GameObject* c : canvases) {
+        if (!skyDrawn && c->GetComponent<Canvas>()->sortingOrder > 0) drawSky();
+        walk(c, 1);
+    }
+    if (!skyDrawn) drawSky();
+    ShadeSurround(out);
 }
 
 // ---------------------------------------------------------------- effects

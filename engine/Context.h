@@ -39,8 +39,14 @@ struct PlatformServices {
     uint64_t seed = 1;
     // The page a player is sent to to rate the game; empty: the build has none.
     std::string reviewLink;
-    // The maker's other games; empty: the build has none.
+    // The store's page of the maker's other game, opened by the download
+    // button of its popup; set by the build, never from stored or outside
+    // input. Empty: that popup never opens.
     std::string downloadLink;
+    // The store's page that lists the maker's games, opened from the
+    // settings; set by the build, never from stored or outside input. Empty:
+    // the settings show no button for it.
+    std::string moreGamesLink;
 };
 
 // The orthographic camera: the world point at the screen centre and the
@@ -83,6 +89,11 @@ public:
     // Takes effect from the next frame.
     void SetTimeScale(double s) { pendingTimeScale_ = s; }
     double timeScale() const { return pendingTimeScale_; }
+    // The app is hidden (its window minimised, its page in the background):
+    // no game time passes, whatever time scale the game sets each frame,
+    // until it shows again; the game's own time scale then holds again.
+    void SetHidden(bool hidden) { hidden_ = hidden; }
+    bool hidden() const { return hidden_; }
 
     // --- objects
     GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
@@ -149,6 +160,7 @@ public:
     };
     Surround surround;
     void BuildSurround(DrawList& out) const;
+    void ShadeSurround(DrawList& out) const;
 
     // --- parts
     Scheduler scheduler;
@@ -242,6 +254,7 @@ private:
     std::string sceneToLoad_;
     TimeState time_;
     double pendingTimeScale_ = 1;
+    bool hidden_ = false;
     double fixedAccum_ = 0;
     int screenW_, screenH_;
     std::deque<RecordedEvent> events_;

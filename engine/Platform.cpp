@@ -1,6 +1,7 @@
 #include "engine/Platform.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace cb {
 
@@ -28,9 +29,12 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 }
 }  // namespace
 
-LocalDateTime FixedClock::Now(double realSeconds) const {
-    int64_t secs = DaysFromCivil(start_.year, start_.month, start_.day) * 86400 + start_.hour * 3600 +
-                   start_.minute * 60 + start_.second + static_cast<int64_t>(realSeconds);
+int64_t ToSeconds(const LocalDateTime& t) {
+    return DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * 86400 +
+           t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+LocalDateTime FromSeconds(int64_t secs) {
     int64_t days = secs >= 0 ? secs / 86400 : (secs - 86399) / 86400;
     int64_t rem = secs - days * 86400;
     LocalDateTime t;
@@ -39,6 +43,45 @@ LocalDateTime FixedClock::Now(double realSeconds) const {
     t.minute = static_cast<int>(rem / 60 % 60);
     t.second = static_cast<int>(rem % 60);
     return t;
+}
+
+std::string FormatDateTime(const LocalDateTime& t) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return buf;
+}
+
+bool ParseDateTime(const std::string& text, LocalDateTime& out) {
+    // Digits where the form has digits, the separators where it has them.
+    static constexpr char kForm[] = "dddd/dd/dd dd:dd:dd";
+    if (text.size() != sizeof kForm - 1) return false;
+    for (size_t k = 0; k < text.size(); ++k) {
+        const bool digit = text[k] >= '0' && text[k] <= '9';
+        if (kForm[k] == 'd' ? !digit : text[k] != kForm[k]) return false;
+    }
+    auto num = [&](size_t at, size_t len) {
+        int v = 0;
+        for (size_t k = at; k < at + len; ++k) v = v * 10 + (text[k] - '0');
+        return v;
+    };
+    LocalDateTime t;
+    t.year = num(0, 4);
+    t.month = num(5, 2);
+    t.day = num(8, 2);
+    t.hour = num(11, 2);
+    t.minute = num(14, 2);
+    t.second = num(17, 2);
+    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59 || t.second > 59)
+        return false;
+    // A day past the month's end comes back as another date.
+    const LocalDateTime back = FromSeconds(ToSeconds(t));
+    if (back.year != t.year || back.month != t.month || back.day != t.day) return false;
+    out = t;
+    return true;
+}
+
+LocalDateTime FixedClock::Now(double realSeconds) const {
+    return FromSeconds(ToSeconds(start_) + static_cast<int64_t>(realSeconds));
 }
 
 }  // namespace cb

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace cb {
@@ -25,6 +26,14 @@ public:
 struct LocalDateTime {
     int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
+// Seconds from 1970/01/01 00:00:00 to a local date and time, and back: the
+// calendar's own arithmetic, with no time zone or daylight saving.
+int64_t ToSeconds(const LocalDateTime& t);
+LocalDateTime FromSeconds(int64_t seconds);
+// "YYYY/MM/DD HH:MM:SS", zero-padded. Parsing takes exactly that form of a
+// real date and time (years 1 to 9999) and refuses anything else.
+std::string FormatDateTime(const LocalDateTime& t);
+bool ParseDateTime(const std::string& text, LocalDateTime& out);
 class Clock {
 public:
     virtual ~Clock() = default;

@@ -48,6 +48,9 @@ public:
 class Button : public Component {
 public:
     bool interactable = true;
+    // How opaque the button and everything on it are drawn while it takes
+    // no press: 1 (the default) draws a locked button as an open one.
+    float lockedAlpha = 1;
     std::vector<std::function<void()>> onClick;
     void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
     void RemoveAllListeners() { onClick.clear(); }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -36,9 +37,20 @@ constexpr int kWidth = 270, kHeight = 480;
 
 // A game in progress: a 2 in hand, 4 8 16 32 coming, the last brick down column 3.
 const char* const kSaved =
-    "pref set STAGE_LAUNCH_COUNTER_KEY string 5\npref set GAME_PLAYING_STATUS int 1\n"
+    "pref set STAGE_LAUNCH_COUNTER_KEY string 5\npref set NOTICE_POPUP_KEY int 1\npref set GAME_PLAYING_STATUS int 1\n"
     "pref set PVK0 string 2\npref set PVK1 string 4\npref set PVK2 string 8\npref set PVK3 string 16\n"
     "pref set PVK4 string 32\npref set LAST_TOUCHPOS_KEY int 3\n";
+
+// The desktop reads the computer's own clock: today's daily bonus is claimed
+// now, so it does not open over the game.
+std::string ClaimedToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &local);
+    return std::string("pref set LaunchTime string ") + buf + "\n";
+}
 
 Sim::Options Options(const std::string& dir) {
     Sim::Options o;
@@ -146,6 +158,7 @@ public:
             std::to_string(static_cast<int>(at.y)) + " click 1");
     }
     const std::string& db() const { return db_; }
+    const std::string& window() const { return window_; }
 
 private:
     static void Xdo(const std::string& args) { std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
@@ -159,13 +172,13 @@ TEST(DesktopUnderXvfb, MouseDropsResumesAndKeysLandWhereThePlayerChose) {
     std::filesystem::remove_all(dir);
     {
         Sim lay(Options(dir));
-        RunLines(lay, kSaved);
+        RunLines(lay, kSaved + ClaimedToday());
     }
     // Where the pads are in a window of this size, by the read model.
     std::vector<Vec2> pads(5);
     {
         Sim look(Options(""));
-        RunLines(look, std::string(kSaved) + "boot\n");
+        RunLines(look, kSaved + ClaimedToday() + "boot\n");
         ReadModel rm(look.app()->ctx());
         for (int c = 0; c < 5; ++c) ASSERT_TRUE(rm.PadScreen(c, pads[static_cast<size_t>(c)]));
     }
@@ -190,6 +203,12 @@ TEST(DesktopUnderXvfb, MouseDropsResumesAndKeysLandWhereThePlayerChose) {
     };
     Desktop game(dir);
     ASSERT_TRUE(game.Open()) << "the desktop game did not come up";
+    // The window carries the game's icon (width, height, then the pixels).
+    if (!Output("command -v xprop").empty()) {
+        EXPECT_TRUE(Output("xprop -id " + game.window() + " _NET_WM_ICON | head -c 64")
+                        .rfind("_NET_WM_ICON(CARDINAL) = ", 0) == 0)
+            << Output("xprop -id " + game.window() + " _NET_WM_ICON | head -c 200");
+    }
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         if (s.reopen) {

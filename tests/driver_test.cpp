@@ -15,44 +15,17 @@
 #include "game/services/LocalGameService.h"
 #include "game/services/LocalNotifications.h"
 #include "platform/headless/Sim.h"
-
-#ifndef CB_TEST_TABLE_DIR
-#error "CB_TEST_TABLE_DIR must name the game's tables"
-#endif
+#include "tests/fixtures/script_runner.h"
 
 namespace cb::test {
 namespace {
-
-Sim::Options MemoryOptions() {
-    Sim::Options o;
-    o.tableDir = CB_TEST_TABLE_DIR;
-    o.memoryStore = true;
-    return o;
-}
-
-struct Ran {
-    int status = 0;
-    std::string out;
-};
-
-Ran RunScript(Sim& sim, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    Ran r;
-    r.status = sim.Run(in, out);
-    r.out = out.str();
-    return r;
-}
-
-Ran RunScript(const std::string& script) {
-    Sim sim(MemoryOptions());
-    return RunScript(sim, script);
-}
 
 // A game in progress laid in as a device holds it: launched before, in play,
 // two bricks on the bottom row, a 4 in hand and 32 in every preview slot.
 const char* const kResumedGame =
     "pref set STAGE_LAUNCH_COUNTER_KEY string 5\n"
+    "pref set LaunchTime string 2026/01/01 12:00:00\n"
+    "pref set WENDLOP_DOWNLOAD_KEY int 1\n"
     "pref set GAME_PLAYING_STATUS int 1\n"
     "pref set MKV25 string 2\n"
     "pref set MKV26 string 8\n"
@@ -101,7 +74,9 @@ void ExpectLines(const std::string& out, const std::vector<std::string>& want) {
                                                                    << "' is not /" << want[k] << "/";
 }
 
-const std::string kLaunched = "pref set STAGE_LAUNCH_COUNTER_KEY string 5\n";
+const std::string kLaunched =
+    "pref set STAGE_LAUNCH_COUNTER_KEY string 5\npref set LaunchTime string 2026/01/01 12:00:00\n"
+    "pref set WENDLOP_DOWNLOAD_KEY int 1\n";
 const std::string kNumber = "-?[0-9]+\\.[0-9]";
 
 TEST(DriverCommands, PrintWhatTheScriptAsksInTheirFormats) {
@@ -153,7 +128,8 @@ TEST(DriverCommands, PrintWhatTheScriptAsksInTheirFormats) {
          kLaunched + "pref set GAME_PLAYING_STATUS string 1\nboot\nprint log\nprint log\n",
          {"(log .*GAME_PLAYING_STATUS.*)", "log none"}},
         {"leaving stops the app until the next boot; time passes meanwhile",
-         kLaunched + "boot\ntick 1\nclick City_Target/Confirm Button\nclock set 2026/06/01 09:00:00\nkey back\n"
+         kLaunched + "boot\ntick 1\nclick City_Target/Confirm Button\n"
+                     "pref set LaunchTime string 2026/06/01 09:00:00\nclock set 2026/06/01 09:00:00\nkey back\n"
                      "click Exit/Yes Button\nprint events 1\nprint scene\nprint popups\ntick 60\nprint clock\nboot\nprint scene\n",
          {"app quit", "scene none", "popups none", "clock 2026/06/01 09:01:0[0-9]", "scene InGameScene"}},
     };
@@ -289,7 +265,8 @@ TEST(DriverWorld, TheServiceAnswerAndNotificationsOutliveTheApp) {
     ASSERT_EQ(r.status, 0) << r.out;
     ExpectLines(r.out, {"notifications 1", "notification daily 2026/01/02 09:00:00 pending\\|Gift\\|Your bonus waits",
                         "notifications 1", "notification daily 2026/01/02 09:00:00 shown\\|Gift\\|Your bonus waits",
-                        "count service signin\\|2", "count notify\\|2"});
+                        // The start's cancelled sign-in turns the later starts' off: the two asked here follow it.
+                        "count service signin\\|3", "count notify\\|2"});
     EXPECT_TRUE(LocalGameService::IsSignedIn(sim.app()->ctx())) << "signed in for the whole run";
     // The links the driver's build is configured with, recorded when followed.
     Context& c = sim.app()->ctx();
@@ -416,6 +393,7 @@ struct Play {
 
 std::string Resumed(int lastColumn) {
     return "pref set STAGE_LAUNCH_COUNTER_KEY string 5\npref set GAME_PLAYING_STATUS int 1\n"
+           "pref set LaunchTime string 2026/01/01 12:00:00\npref set WENDLOP_DOWNLOAD_KEY int 1\n"
            "pref set PVK0 string 2\npref set PVK1 string 4\npref set PVK2 string 8\npref set PVK3 string 16\n"
            "pref set PVK4 string 32\npref set LAST_TOUCHPOS_KEY int " +
            std::to_string(lastColumn) + "\nboot\n";

@@ -15,14 +15,6 @@
 namespace cb::test {
 namespace {
 
-// A game in progress, so no notice of a new game opens by itself.
-SavedGame Quiet() {
-    SavedGame s;
-    s.cells = ParseCells("0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/2 0 8 0 4");
-    s.hand = "16";
-    return s;
-}
-
 MenuController& Menu(Game& g) { return *g.manager().menuController; }
 std::vector<std::string> Open(Game& g) { return ReadModel(g.ctx()).OpenPopups(); }
 using Names = std::vector<std::string>;
@@ -78,7 +70,7 @@ TEST(PopupOpening, EachPopupOpensAtOnceOrAfterItsDelayWithItsOwnFeedback) {
         SCOPED_TRACE(c.name);
         Game g;
         g.StoreInt(CDefine::VIBRATION_STATUS_KEY, 0);  // vibration on
-        ASSERT_TRUE(g.Open(Quiet()));
+        ASSERT_TRUE(g.Open(QuietGame()));
         const size_t mark = g.sim.events().size();
         const double asked = g.Now();
         Menu(g).ShowPopup(c.name);
@@ -113,7 +105,7 @@ TEST(PopupOpening, EachPopupOpensAtOnceOrAfterItsDelayWithItsOwnFeedback) {
 
 TEST(PopupOpening, TheTwoNoticesOpenOneAfterTheOtherInGameTime) {
     Game g;
-    ASSERT_TRUE(g.Open(Quiet()));
+    ASSERT_TRUE(g.Open(QuietGame()));
     const double asked = g.Now();
     Menu(g).ShowPopup("New_Building");
     Menu(g).ShowPopup("Achieve_Target");
@@ -138,7 +130,7 @@ TEST(PopupOpening, TheTwoNoticesOpenOneAfterTheOtherInGameTime) {
 
 TEST(PopupOpening, TheTutorialsEndApplaudsOnlyTheFirstTimeItOpens) {
     Game g;
-    ASSERT_TRUE(g.Open(Quiet()));
+    ASSERT_TRUE(g.Open(QuietGame()));
     std::vector<long> applause;
     for (int k = 0; k < 3; ++k) {
         g.Frames(1);
@@ -155,7 +147,7 @@ TEST(PopupOpening, TheTutorialsEndApplaudsOnlyTheFirstTimeItOpens) {
 
 TEST(PopupOpening, UnknownOpenAndWaitingPopupsAreAskedForInVain) {
     Game g;
-    ASSERT_TRUE(g.Open(Quiet()));
+    ASSERT_TRUE(g.Open(QuietGame()));
     const size_t mark = g.sim.events().size();
     MenuController& m = Menu(g);
     m.ShowPopup("No_Such_Popup");
@@ -190,7 +182,7 @@ TEST(PopupOpening, UnknownOpenAndWaitingPopupsAreAskedForInVain) {
 
 TEST(PopupPause, AFallingBrickStandsStillWhileAPopupIsOpenAndLandsAfter) {
     Game g;
-    ASSERT_TRUE(g.Open(Quiet()));
+    ASSERT_TRUE(g.Open(QuietGame()));
     g.Drop(1);
     g.Frames(3);
     GameObject* brick = g.manager().newBrick.get();
@@ -235,7 +227,7 @@ TEST(BackKey, ClosesThePopupsThatAnswerYesNoOrCloseAndOpensExitOverNone) {
     for (const BackCase& c : cases) {
         SCOPED_TRACE(c.name);
         Game g;
-        ASSERT_TRUE(g.Open(Quiet()));
+        ASSERT_TRUE(g.Open(QuietGame()));
         for (const std::string& n : c.before) {
             Menu(g).ShowPopup(n);
             ASSERT_GE(WaitOpen(g, n), 0) << n;
@@ -250,7 +242,7 @@ TEST(BackKey, ClosesThePopupsThatAnswerYesNoOrCloseAndOpensExitOverNone) {
 
 TEST(BackKey, ExitYesCommitsTheGameAndQuitsAndTheNextStartResumesIt) {
     Game g;
-    ASSERT_TRUE(g.Open(Quiet()));
+    ASSERT_TRUE(g.Open(QuietGame()));
     g.Drop(1);
     ASSERT_TRUE(g.Settle());
     const Cells board = g.Values();
@@ -279,7 +271,7 @@ TEST(BackKey, ExitYesCommitsTheGameAndQuitsAndTheNextStartResumesIt) {
 
 TEST(Retry, YesStartsANewGameInTheSameCityAndReArmsTheBuildingNotices) {
     Game g;
-    SavedGame s = Quiet();
+    SavedGame s = QuietGame();
     s.cells = ParseCells("0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/0 0 0 0 0/2 0 256 0 4");
     g.LayIn(s);
     g.StoreString(CDefine::CURRENT_STAGE_KEY, "1");
@@ -349,7 +341,7 @@ TEST(PopupButtons, YesNoAndConfirmTakeTheirShareOfThePopupWidthAndAre60High) {
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.buttons.size());
         Game g;
-        ASSERT_TRUE(g.Open(Quiet()));
+        ASSERT_TRUE(g.Open(QuietGame()));
         GameObject* p = HandMadePopup(g.ctx(), c.buttons);
         EXPECT_EQ(p->name, "Hand_Popup") << "a copy is named after its popup";
         EXPECT_EQ(p->GetComponent<RectTransform>()->size.x, 360);
@@ -365,7 +357,7 @@ TEST(PopupButtons, YesNoAndConfirmTakeTheirShareOfThePopupWidthAndAre60High) {
 
 TEST(PopupButtons, TheGamesQuestionsHaveTheirButtonsSized) {
     Game g;
-    ASSERT_TRUE(g.Open(Quiet()));
+    ASSERT_TRUE(g.Open(QuietGame()));
     ReadModel rm(g.ctx());
     const struct {
         const char* path;
@@ -396,6 +388,8 @@ TEST(PopupScale, PopupsAreDrawnSmallerOnlyOnScreensTallerThan19To10) {
         o.screenW = c.w;
         o.screenH = c.h;
         Sim sim(o);
+        Log log;
+        sim.store().Commit({{CDefine::NOTICE_POPUP_KEY, false, PrefValue::Int(1)}}, log);
         sim.Boot();
         ASSERT_NE(sim.game(), nullptr);
         ReadModel rm(sim.app()->ctx());
@@ -414,7 +408,7 @@ TEST(PopupScale, PopupsAreDrawnSmallerOnlyOnScreensTallerThan19To10) {
 
 TEST(HowToPlay, ClosesEveryPopupAndOpensThePagesSilently) {
     Game g;
-    ASSERT_TRUE(g.Open(Quiet()));
+    ASSERT_TRUE(g.Open(QuietGame()));
     Menu(g).ShowPopup("Settings");
     Menu(g).ShowPopup("Retry");
     g.Frames(1);

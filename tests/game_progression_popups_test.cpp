@@ -480,6 +480,9 @@ TEST(Journey, APlayerTravelsFromSeoulToNewCityAndEveryCitysOwnThingsFollow) {
 TEST(DriverScript, NewYorksTargetReachedAndTheTravelToDodgeCityAsThePrintsShowIt) {
     const char* const script[] = {
         "pref set STAGE_LAUNCH_COUNTER_KEY string 5",
+        "pref set LaunchTime string 2026/01/01 12:00:00",
+        "pref set NOTICE_POPUP_KEY int 1",
+        "pref set WENDLOP_DOWNLOAD_KEY int 1",
         "pref set CURRENT_STAGE_KEY string 3",
         "pref set GAME_PLAYING_STATUS int 1",
         "pref set MKV26 string 1024",

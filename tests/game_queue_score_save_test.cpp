@@ -331,7 +331,8 @@ TEST_P(Start, TheAppOpensTheRightGame) {
     const bool launchedBefore = !launches.empty() && launches != "0";
     g.Boot();
     MenuController& menu = *g.manager().menuController;
-    auto askedFor = [&](const std::string& n) { return menu.IsWaiting(n) || menu.IsOpen(n); };
+    // Asked for: waiting out its delay, open, or held until the guided first game ends.
+    auto askedFor = [&](const std::string& n) { return menu.IsWaiting(n) || menu.IsOpen(n) || menu.IsHeld(n); };
     EXPECT_EQ(g.StoredInt(CDefine::GAME_PLAYING_STATUS_KEY, -1), 1) << "a game is being played";
     EXPECT_EQ(g.StoredInt("0_STAGE_LAUNCH_COUNTER_KEY", -1), tc.gamesInCity);
     EXPECT_EQ(g.StoredString("SEOUL_CURRENT_SCORE_KEY", "0"), tc.currentScore);

@@ -13,6 +13,14 @@ namespace cb::test {
 namespace {
 
 constexpr int kGamesPerShard = 50;  // four shards: 200 games
+// Under the address sanitizer a game costs some twenty times as much, so each
+// shard plays every fourth of its seeds there: fifty games spread over the
+// same range, which the plain build plays in full.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSeedStride = 4;
+#else
+constexpr int kSeedStride = 1;
+#endif
 // Cells the board can fill plus the brick in hand.
 constexpr int kBrickBudget = kCells + 1;
 
@@ -85,7 +93,8 @@ TEST_P(Soak, SeededGamesPlayedToTheEndKeepTheBoardSound) {
     long drops = 0;
     double gameSeconds = 0;
     int best = 0;
-    for (int k = 0; k < kGamesPerShard; ++k) {
+    int games = 0;
+    for (int k = 0; k < kGamesPerShard; k += kSeedStride, ++games) {
         const uint64_t seed = static_cast<uint64_t>(GetParam() * kGamesPerShard + k + 1);
         GameResult r;
         PlayToTheEnd(seed, r);
@@ -96,7 +105,7 @@ TEST_P(Soak, SeededGamesPlayedToTheEndKeepTheBoardSound) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     std::printf("[ soak     ] %d games, %ld drops, %.0f s of game time in %.2f s (%.0fx), best brick %d\n",
-                kGamesPerShard, drops, gameSeconds, wall, gameSeconds / wall, best);
+                games, drops, gameSeconds, wall, gameSeconds / wall, best);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, Soak, ::testing::Range(0, 4));

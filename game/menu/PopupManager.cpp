@@ -2,6 +2,7 @@
 
 #include "engine/Context.h"
 #include "game/menu/MenuController.h"
+#include "game/menu/PopupTable.h"
 #include "game/play/CDefine.h"
 #include "game/shell/AudioPlayer.h"
 
@@ -75,7 +76,10 @@ void PopupManager::NoButtonAction() {
 
 void PopupManager::ConfirmButtonAction() {
     PlayTouch();
-    if (MenuController* m = Menu()) m->HideMyPopup(gameObject()->name);
+    MenuController* m = Menu();
+    if (!m) return;
+    if (const PopupEntry* e = FindPopupEntry(gameObject()->name); e && e->confirm) e->confirm(*m);
+    else m->HideMyPopup(gameObject()->name);
 }
 
 }  // namespace cb

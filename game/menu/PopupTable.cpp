@@ -3,9 +3,12 @@
 #include <iterator>
 
 #include "engine/Context.h"
+#include "game/menu/DailyBonusPopupManager.h"
+#include "game/menu/GetGiftPopupManager.h"
 #include "game/menu/MenuController.h"
 #include "game/menu/templates/PopupTemplates.h"
 #include "game/play/CDefine.h"
+#include "game/services/NotificationManager.h"
 #include "game/play/ScoreManager.h"
 #include "game/progression/CityTargetBuildingPopupManager.h"
 #include "game/progression/NewBuildingPopupListManager.h"
@@ -48,6 +51,23 @@ T* PopupBehaviour(MenuController& m, const char* popup) {
     return p ? p->GetComponent<T>() : nullptr;
 }
 
+// The reward popups draw their item as they open and grant it on confirm.
+void DailyBonusOpened(MenuController& m) {
+    NotificationManager::Init(m.ctx());
+    if (auto* r = PopupBehaviour<DailyBonusPopupManager>(m, CDefine::DAILY_BONUS_POPUP)) r->GenerateGifts(CDefine::DAILY_BONUS_POPUP);
+}
+void DailyBonusClaimed(MenuController& m) {
+    if (auto* r = PopupBehaviour<DailyBonusPopupManager>(m, CDefine::DAILY_BONUS_POPUP)) r->ConfirmButtonAction();
+    // The next bonus is due a day from the claim: so is the reminder.
+    NotificationManager::AndroidPushNotification(m.ctx());
+}
+void GiftOpened(MenuController& m) {
+    if (auto* r = PopupBehaviour<GetGiftPopupManager>(m, CDefine::GIFT_POPUP)) r->GenerateGifts(CDefine::GIFT_POPUP);
+}
+void GiftClaimed(MenuController& m) {
+    if (auto* r = PopupBehaviour<GetGiftPopupManager>(m, CDefine::GIFT_POPUP)) r->ConfirmButtonAction();
+}
+
 void NewBuildingOpened(MenuController& m) {
     const int level = StageDataManager::Data(m.ctx()).i_progressBuildingNumber;
     CAnalyticsManager::Log(m.ctx(), "MenuController", "NEW_BUILDING_POPUP", level);
@@ -87,20 +107,34 @@ void CityTargetOpened(MenuController& m) {
 
 // Every popup of the in-game scene.
 const PopupEntry kPopups[] = {
-    {.name = CDefine::DAILY_BONUS_POPUP, .build = BuildDailyBonusPopup, .touchSound = false, .vibrate = false},
-    {.name = CDefine::GIFT_POPUP, .build = BuildGetGiftsPopup, .touchSound = false, .vibrate = false},
+    {.name = CDefine::DAILY_BONUS_POPUP,
+     .build = BuildDailyBonusPopup,
+     .notice = true,
+     .touchSound = false,
+     .vibrate = false,
+     .afterOpen = DailyBonusOpened,
+     .confirm = DailyBonusClaimed},
+    {.name = CDefine::GIFT_POPUP,
+     .build = BuildGetGiftsPopup,
+     .touchSound = false,
+     .vibrate = false,
+     .afterOpen = GiftOpened,
+     .confirm = GiftClaimed},
     {.name = CDefine::NEW_BUILDING_POPUP,
      .build = BuildNewBuildingPopup,
      .delay = CDefine::NEW_BUILDING_DELAY,
+     .notice = true,
      .afterOpen = NewBuildingOpened},
     {.name = CDefine::NEW_BUILDING_LIST_POPUP, .build = BuildBuildingListPopup, .afterOpen = BuildingListOpened},
     {.name = CDefine::AD_WITH256_BUILDING_POPUP,
      .build = BuildAds256BuildingPopup,
      .delay = CDefine::AD_WITH256_BUILDING_DELAY,
+     .notice = true,
      .yes = [](MenuController& m) { WatchOffer<e_VideoAds::isLv8Bld>(m, CDefine::AD_WITH256_BUILDING_POPUP); }},
     {.name = CDefine::NEW_CITY_UNLOCK_POPUP,
      .build = BuildAchieveTargetPopup,
      .delay = CDefine::NEW_CITY_UNLOCK_DELAY,
+     .notice = true,
      .afterOpen = NewCityOpened},
     {.name = CDefine::NEW_CITY_LIST_POPUP, .build = BuildCityListPopup},
     {.name = CDefine::GO_TO_NEW_CITY_POPUP,
@@ -110,6 +144,7 @@ const PopupEntry kPopups[] = {
     {.name = CDefine::CITY_TARGET_POPUP,
      .build = BuildCityTargetPopup,
      .delay = CDefine::NEW_BUILDING_DELAY,
+     .notice = true,
      .afterOpen = CityTargetOpened},
     {.name = CDefine::HOW_TO_PLAY_POPUP, .build = BuildHowToPlayPopup, .touchSound = false, .vibrate = false},
     {.name = CDefine::RETRY_POPUP, .build = BuildRetryPopup, .yes = Retry},
@@ -124,10 +159,15 @@ const PopupEntry kPopups[] = {
      .yes = [](MenuController& m) { WatchOffer<e_VideoAds::isPreview>(m, CDefine::PREVIEWAD_POPUP); }},
     {.name = CDefine::EXIT_POPUP, .build = BuildExitPopup, .touchSound = false, .vibrate = false, .yes = Quit},
     {.name = CDefine::TUTORIAL_DONE, .build = BuildTutorialCompletePopup},
-    {.name = CDefine::Wendlop_DOWNLOAD, .build = BuildWendlopDownloadPopup},
+    {.name = CDefine::Wendlop_DOWNLOAD, .build = BuildWendlopDownloadPopup, .notice = true},
     {.name = CDefine::SETTINGS_POPUP, .build = BuildSettingsPopup},
-    {.name = CDefine::ACHIEVEMENTS_POPUP, .build = BuildAchievementsPopup},
-    {.name = CDefine::LEADERBOARD_POPUP, .build = BuildLeaderboardPopup},
+    {.name = CDefine::ACHIEVEMENTS_POPUP,
+     .build = BuildAchievementsPopup,
+     .beforeOpen = [](MenuController& m) { FillAchievementsPopup(m.ctx(), m.FindPopup(CDefine::ACHIEVEMENTS_POPUP)); }},
+    {.name = CDefine::LEADERBOARD_POPUP,
+     .build = BuildLeaderboardPopup,
+     .beforeOpen = [](MenuController& m) { OpenLeaderboardPopup(m.ctx(), m.FindPopup(CDefine::LEADERBOARD_POPUP)); }},
+    {.name = CDefine::CRASH_NOTICE_POPUP, .build = BuildCrashNoticePopup, .notice = true},
 };
 
 }  // namespace

@@ -17,6 +17,9 @@ struct PopupEntry {
     Build build;
     // Seconds of game time between the request and the opening; 0 opens at once.
     float delay = 0;
+    // Opened by the game itself, not by the player's press: held while the
+    // guided first game runs, and asked for again once it is over.
+    bool notice = false;
     // Opening at once: the touch sound and the selection vibration first.
     bool touchSound = true;
     bool vibrate = true;
@@ -26,6 +29,7 @@ struct PopupEntry {
     Step beforeOpen = nullptr;  // runs before the popup shows (openings at once only)
     Step afterOpen = nullptr;   // runs once the popup shows and is listed
     Step yes = nullptr;         // the "yes" answer (PopupYesButtonAction); nothing when absent
+    Step confirm = nullptr;     // the "confirm" answer; closing the popup when absent
 };
 
 // The entry of a popup name, or nullptr for a name that is no popup.

@@ -95,11 +95,10 @@ int BrickManager::ScanBrickMatrixMerge(int i) {
     };
     bool L = false, R = false, D = false, U = false;
     int count = 0;
-    // 1. and 2.
     if (i % 5 != 0) L = matches(i - 1);
     if (i % 5 != 4) R = matches(i + 1);
     count = static_cast<int>(L) + static_cast<int>(R);
-    // 3. Below.
+    // Below.
     if (i < 25) {
         if (Cell(b, i + 5) == 0) {
             // Over an empty cell a brick falls and never merges sideways.
@@ -118,7 +117,7 @@ int BrickManager::ScanBrickMatrixMerge(int i) {
             }
         }
     }
-    // 4. Above: the brick above joins only together with another partner.
+    // Above: the brick above joins only together with another partner.
     if (i >= 5) {
         if (count > 0) {
             U = matches(i - 5);
@@ -127,7 +126,7 @@ int BrickManager::ScanBrickMatrixMerge(int i) {
             if (BrickManager* above = BM(b, i - 5)) above->ScanBrickMatrixMerge(i - 5);
         }
     }
-    // 5. Dispatch.
+    // Dispatch.
     BrickManager* me = BM(b, i);
     if (me && me->e_myMovingStatus != e_BrickMoveStatus::WillMoveDown) {
         using D_ = e_BrickDirection;
@@ -162,10 +161,9 @@ int BrickManager::ScanBrickMatrixMerge(int i) {
                 break;
         }
     }
-    // 6. A scan that starts no merge retires one moving entry.
+    // A scan that starts no merge retires one moving entry.
     if (count < 1)
         if (InGameManager* m = Manager()) m->RemoveMovingBrick();
-    // 7.
     return count;
 }
 
@@ -202,25 +200,21 @@ void BrickManager::StartMerge(e_BrickDirection way, int i, std::vector<int> targ
     BoardState& b = Board();
     InGameManager* m = Manager();
     const int n = static_cast<int>(targets.size());
-    // 1.
     if (m) m->VibrateExecution(3);
-    // 2.
     MergeRecord rec;
     rec.mergedWay = way;
     rec.i_myBrickIndex = i;
     rec.targets = targets;
     rec.i_mergeResultValue = ReturnMergeResultValue(i, n);
     rec.i_mergeResultLevelValue = CDefine::ReturnBrickLevelInt(rec.i_mergeResultValue);
-    // 3.
     if (n >= 2 && m) m->RemoveMovingBrick();
-    // 4. The survivor's cell: below for a Down merge, the active brick's otherwise.
+    // The survivor's cell: below for a Down merge, the active brick's otherwise.
     int survivorCell = way == e_BrickDirection::Down ? i + 5 : i;
     rec.survivor = m ? m->CellPosition(survivorCell).xy() : Vec2{};
-    // 5.
     rec.active = Obj(b, i);
     for (int p : targets) rec.partners.push_back(Obj(b, p));
     CObjectPoolingManager* pool = CObjectPoolingManager::instance(c);
-    // 6. One electric effect per brick taking part.
+    // One electric effect per brick taking part.
     std::vector<GameObject*> taking;
     taking.push_back(rec.active.get());
     for (auto& h : rec.partners) taking.push_back(h.get());
@@ -229,11 +223,10 @@ void BrickManager::StartMerge(e_BrickDirection way, int i, std::vector<int> targ
         GameObject* fx = pool->UseAPooledObject(CDefine::EFFECT_NAME, o->position(), 0);
         if (fx) rec.beforeMergeEffectArray.push_back(Handle<GameObject>(fx));
     }
-    // 7.
     rec.beforeMergeduration = kElectricDuration;
     if (!rec.beforeMergeEffectArray.empty())
         if (auto* ps = rec.beforeMergeEffectArray[0]->GetComponent<ParticleSystem>()) rec.beforeMergeduration = ps->duration;
-    // 8. and 9. The merge particle and the two rings at the survivor.
+    // The merge particle and the two rings at the survivor.
     GameObject* survivorObj = way == e_BrickDirection::Down ? Obj(b, i + 5).get() : Obj(b, i).get();
     Vec3 spos = survivorObj ? survivorObj->position() : Vec3{rec.survivor.x, rec.survivor.y, 0};
     if (pool) {
@@ -247,7 +240,7 @@ void BrickManager::StartMerge(e_BrickDirection way, int i, std::vector<int> targ
             if (ring)
                 if (auto* sr = ring->GetComponent<SpriteRenderer>()) sr->color = CDefine::colorAlphaZero;
     }
-    // 10. States.
+    // States.
     auto setState = [&](int cell, e_BrickMoveStatus s) {
         if (BrickManager* bm = BM(b, cell)) bm->e_myMovingStatus = s;
     };
@@ -261,10 +254,9 @@ void BrickManager::StartMerge(e_BrickDirection way, int i, std::vector<int> targ
         setState(i, e_BrickMoveStatus::DontMove);
         for (int p : targets) setState(p, e_BrickMoveStatus::WillBeMerge);
     }
-    // 11.
     for (int k = 0; k < n; ++k)
         if (m) m->AddMovingBrick();
-    // 13. The pre-merge pause: sparks crackle, then the merge itself.
+    // The pre-merge pause: sparks crackle, then the merge itself.
     c.tweens.NewSequence(gameObject())
         .AppendInterval(rec.beforeMergeduration + 0.05)
         .OnStart([this, rec] {
@@ -285,10 +277,8 @@ void BrickManager::StartMerge(e_BrickDirection way, int i, std::vector<int> targ
 
 void BrickManager::PlayMergeSequence(const MergeRecord& rec) {
     Context& c = ctx();
-    // 1. and 2.
     ScoreManager::AddComboValue(c);
     ShowComboEffect(rec.survivor, rec.i_myBrickIndex);
-    // 3.
     const bool down = rec.mergedWay == e_BrickDirection::Down;
     const bool one = rec.targets.size() == 1;
     GameObject* active = rec.active.get();
@@ -349,7 +339,6 @@ void BrickManager::PlayMergeSequence(const MergeRecord& rec) {
 void BrickManager::ValueChangeStep(const MergeRecord& rec) {
     Context& c = ctx();
     const bool down = rec.mergedWay == e_BrickDirection::Down;
-    // 1.
     std::vector<GameObject*> consumed;
     if (down) consumed.push_back(rec.active.get());
     else for (auto& h : rec.partners) consumed.push_back(h.get());
@@ -360,14 +349,12 @@ void BrickManager::ValueChangeStep(const MergeRecord& rec) {
     GameObject* survivor = down ? (rec.partners.empty() ? nullptr : rec.partners[0].get()) : rec.active.get();
     BrickManager* sb = survivor ? survivor->GetComponent<BrickManager>() : nullptr;
     if (sb) {
-        // 2. to 4.
         std::string text = ReturnIntToString(rec.i_mergeResultValue);
         if (sb->brickText) sb->brickText->text = text;
         if (sb->brickLevelTmp) sb->brickLevelTmp->text = std::to_string(rec.i_mergeResultLevelValue);
         sb->ShowLevelBadge(rec.i_mergeResultValue);
         if (sb->brickSpriteImage) sb->brickSpriteImage->sprite = StageDataManager::ReturnSpriteImage(c, rec.i_mergeResultValue);
     }
-    // 5. and 6.
     int stage = StageDataManager::Data(c).i_currentStageDataNumber;
     c.prefs().SetInt(CDefine::ACHIEVEMENT_LV14_BUILDING_KEY + std::to_string(stage), rec.i_mergeResultLevelValue);
     CAchievementManager::AchieveData(c, CAchievementManager::e_Type::building, stage, rec.i_mergeResultLevelValue);
@@ -481,9 +468,7 @@ void BrickManager::CompleteWithPartners(e_BrickDirection way, int i, const std::
     ResetBrickEffect();
     ScoreManager::AddScore(c, value);
     BrickManager* sb = BM(b, i);
-    // 1.
     if (partners.size() == 4 && sb) sb->SetSortingOrders(i);
-    // 2.
     Cell(b, i) = value;
     if (sb) {
         sb->i_brickManagerIndex = i;
@@ -491,9 +476,8 @@ void BrickManager::CompleteWithPartners(e_BrickDirection way, int i, const std::
     }
     CPrefs::SaveLastActionedPos(c, i);
     CPrefs::SaveIndexValue(c, i, std::to_string(value));
-    // 3. Each partner's cell, each fall started right after its own cell empties.
+    // Each partner's cell, each fall started right after its own cell empties.
     for (int p : partners) ClearConsumedCell(p);
-    // 4.
     if (partners.size() == 2) {
         if (way == e_BrickDirection::LeftDown || way == e_BrickDirection::RightDown) {
             // The survivor has normally begun to fall already, when the cell below was cleared.
@@ -509,9 +493,9 @@ void BrickManager::CompleteWithPartners(e_BrickDirection way, int i, const std::
 
 void BrickManager::ShowComboEffect(Vec2 /*p*/, int i) {
     Context& c = ctx();
-    // 1. The first merge of a chain shows no combo text.
+    // The first merge of a chain shows no combo text.
     if (ScoreManager::Combo(c) <= 1) return;
-    // 2. Beside the survivor the text would hide its number or a neighbour's:
+    // Beside the survivor the text would hide its number or a neighbour's:
     // it goes to the launch row instead, on the survivor's side.
     InGameManager* m = Manager();
     if (!m) return;
@@ -522,7 +506,6 @@ void BrickManager::ShowComboEffect(Vec2 /*p*/, int i) {
             if (std::fabs(m->v2_brickPositionTrf[k].x - hx) < 0.01f) hand = static_cast<int>(k);
     }
     const Vec2 at = ComboEfffectManager::ReturnComboTextPosition(m->v2_brickPositionTrf, i % 5, hand);
-    // 3. and 4.
     CObjectPoolingManager* pool = CObjectPoolingManager::instance(c);
     GameObject* fx = pool ? pool->UseAPooledObject(CDefine::COMBO_EFFECT, {at.x, at.y, 0}, 0) : nullptr;
     if (!fx) return;
@@ -551,22 +534,19 @@ void BrickManager::StartFall(int u, int n, bool trailingWait) {
 
 void BrickManager::MoveDownBrick(int e) {
     BoardState& b = Board();
-    // 1. Nothing falls out of row 0.
+    // Nothing falls out of row 0.
     const int u = e - 5;
     if (u < 5) return;
-    // 2.
     if (Cell(b, u) == 0) return;
-    // 3. The fall distance: the empty cells below, counted now.
+    // The fall distance: the empty cells below, counted now.
     int n = 0;
     for (int k = u + 5; k < CDefine::i_sizeOfDefaultList; k += 5)
         if (Cell(b, k) == 0) ++n;
     if (n == 0) return;
-    // 4.
     BrickManager* bm = BM(b, u);
     if (!bm || bm->e_myMovingStatus != e_BrickMoveStatus::CanMove) return;
-    // 5. and 6.
     StartFall(u, n, false);
-    // 7. The bricks stacked on it follow.
+    // The bricks stacked on it follow.
     MoveDownBrick(u, n);
 }
 
@@ -585,28 +565,23 @@ void BrickManager::MoveDownBrick(int m, int n) {
 void BrickManager::MoveDownBrickCompelte(int from, int to, int) {
     Context& c = ctx();
     BoardState& b = Board();
-    // 1.
     if (BrickManager* bm = BM(b, from)) bm->e_myMovingStatus = e_BrickMoveStatus::CanMove;
     if (BrickManager* bm = BM(b, to)) bm->e_myMovingStatus = e_BrickMoveStatus::CanMove;
-    // 2. Emptied while it fell: nothing moves.
+    // Emptied while it fell: nothing moves.
     if (Cell(b, from) == 0) return;
-    // 3.
     const int value = Cell(b, from);
     Cell(b, to) = value;
     Cell(b, from) = 0;
     Obj(b, to) = Obj(b, from);
     Obj(b, from).reset();
-    // 4.
     BrickManager* moved = BM(b, to);
     if (moved) {
         moved->i_brickManagerIndex = to;
         moved->SetSortingOrders(to);
     }
-    // 5.
     CPrefs::SaveIndexValue(c, to, std::to_string(value));
     CPrefs::SaveIndexValue(c, from, "0");
     CPrefs::SaveLastActionedPos(c, to);
-    // 6.
     if (moved) moved->ScanBrickMatrixMerge(to);
 }
 
@@ -622,14 +597,11 @@ void BrickManager::RemoveBrickWithIndex() {
     Context& c = ctx();
     BoardState& b = Board();
     const int cell = i_brickManagerIndex;
-    // 1.
     if (brickSpriteImage) brickSpriteImage->color = CDefine::ReturnAlphaColor(0);
-    // 2.
     Cell(b, cell) = 0;
     Obj(b, cell).reset();
     CPrefs::SaveLastActionedPos(c, cell);
     CPrefs::SaveIndexValue(c, cell, "0");
-    // 3.
     MoveDownBrickWithDelay(cell, CDefine::f_broomItemUseInterval);
 }
 
@@ -637,10 +609,8 @@ void BrickManager::UpgradeBrickWithIndex() {
     Context& c = ctx();
     BoardState& b = Board();
     const int cell = i_brickManagerIndex;
-    // 1. and 2.
     const int value = Cell(b, cell) * 2;
     Cell(b, cell) = value;
-    // 3.
     if (brickText) brickText->text = ReturnIntToString(value);
     if (brickLevelTmp) brickLevelTmp->text = std::to_string(CDefine::ReturnBrickLevelInt(value));
     ShowLevelBadge(value);
@@ -648,7 +618,6 @@ void BrickManager::UpgradeBrickWithIndex() {
     // The spent item and the upgraded cell reach the store in the same
     // frame, so a game closed at any moment keeps both or neither.
     CPrefs::SaveIndexValue(c, cell, std::to_string(value));
-    // 4. and 5.
     CPrefs::SaveLastActionedPos(c, cell);
     SetupBrickMatrixMergeWithDealy(cell, CDefine::f_magicItemUseInterval);
 }

@@ -42,10 +42,10 @@ void ComboEfffectManager::PlayComboEffect(Vec2 p) {
     if (GameObject* before = showing.get(); before && before != gameObject() && before->activeSelf())
         if (auto* other = before->GetComponent<ComboEfffectManager>()) other->StopComboEffect();
     showing = Handle<GameObject>(gameObject());
-    // 1. and 2. The count is taken once and does not follow later changes.
+    // The count is taken once and does not follow later changes.
     text->text = CLanguageControl::GetText(c, TextCode::COMBO) + std::to_string(ScoreManager::Combo(c));
     text->color = {1, 1, 1, 1};
-    // 3. Up for 0.3 s, then a 0.1 s wait joined by a 0.3 s fade.
+    // Up for 0.3 s, then a 0.1 s wait joined by a 0.3 s fade.
     GameObject* self = gameObject();
     playing_ = c.tweens.NewSequence(self)
                    .Append(tw::MoveY(self, p.y + 0.4f, 0.3))

@@ -34,7 +34,7 @@ BrickManager* BoardState::BrickAt(int i) const {
 void InGameManager::Awake() {
     Context& c = ctx();
     Board().manager = Handle<InGameManager>(this);
-    // 1. Find what the scene did not set.
+    // Find what the scene did not set.
     if (!menuController)
         if (GameObject* o = c.FindWithTag(CDefine::TAG_MENU_CONTROLLER))
             menuController = Handle<MenuController>(o->GetComponent<MenuController>());
@@ -47,8 +47,7 @@ void InGameManager::Awake() {
     if (tutorialFinger)
         if (auto* sr = tutorialFinger->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(0);
     if (!m_Audio) m_Audio = AudioPlayer::Shared(c);
-    // 2. Only the first touch counts: the engine's pointer is the first touch already.
-    // 3.
+    // Only the first touch counts: the engine's pointer is the first touch already.
     isTouched = false;
     if (scoreManager) scoreManager->InitializeText();
     Board().isGameOvered = false;
@@ -59,11 +58,10 @@ void InGameManager::Awake() {
         menuController->UpdateStageProgressData();
     }
     StageDataManager::AllocMenuController(c);
-    // 4.
     InitializeResolutionAndScale();
-    // 5. The pool.
+    // The pool.
     if (BrickObjPoolPrefab) c.Instantiate(BrickObjPoolPrefab, nullptr);
-    // 6. The board lists.
+    // The board lists.
     BoardState& b = Board();
     b.i_BrickMatrixList.clear();
     b.b_BrickMovingList.clear();
@@ -72,16 +70,11 @@ void InGameManager::Awake() {
     i_BrickMatrixListList.clear();
     InitIntBrickMatrixValue();
     InitGameObjectBrickMatrixValue();
-    // 7.
     InitializeItemButtons();
     SetItemValueOnButtons();
-    // 8.
     InitBrickPreviewNumber();
-    // 9.
     InitBrickStartPosition();
-    // 10.
     LoadSavedBrickListData();
-    // 11.
     LoadZeppelinAtPosition();
 }
 
@@ -114,17 +107,21 @@ Vec3 InGameManager::CellPosition(int i) const {
 }
 
 void InGameManager::LoadZeppelinAtPosition() {
-    if (GameObject* z = ctx().FindWithTag(CDefine::TAG_ZEPPELIN))
-        if (auto* zm = z->GetComponent<ZeppelinManager>()) zm->InitialZeppelinPos();
+    // Without its template the scene has no airship.
+    if (!zeppelinPrefab) return;
+    GameObject* z = ctx().Instantiate(zeppelinPrefab, nullptr);
+    if (!z) return;
+    z->SetPosition({CDefine::v2_zeppelinStartPos.x, CDefine::v2_zeppelinStartPos.y, 0});
+    const std::string clone = CDefine::CLONE;
+    if (auto at = z->name.find(clone); at != std::string::npos) z->name.erase(at, clone.size());
 }
 
 void InGameManager::Start() {
-    // 1. The pending-notice check, at once and every 0.17 s of game time.
+    // The pending-notice check, at once and every 0.17 s of game time.
     InvokeRepeating("PopupProcess", 0, 0.17, [this] { PopupProcess(); });
-    // 2.
     if (MusicController* m = MusicController::Find(ctx()))
         m->UpdatePlayMusic(StageDataManager::Data(ctx()).i_currentStageDataNumber);
-    // 3. A chain cut short by closing the game goes on.
+    // A chain cut short by closing the game goes on.
     CheckLastAction();
 }
 
@@ -185,9 +182,9 @@ void InGameManager::Update() {
         started_ = true;
         c.Get<SceneFlags>().inGameStarted = true;
     }
-    // 1. The daily bonus.
+    // The daily bonus.
     if (menuController && menuController->DailyBonusDue()) menuController->ShowPopup("Daily_Bonus");
-    // 2. Pause while any popup is open.
+    // Pause while any popup is open.
     bool anyPopup = menuController && !menuController->popupObjList.empty();
     if (!anyPopup) {
         if (c.timeScale() != 1) c.SetTimeScale(1);
@@ -196,9 +193,8 @@ void InGameManager::Update() {
         if (GameObject* bg = popupBlackBG.get(); bg && !bg->activeSelf()) bg->SetActive(true);
         c.SetTimeScale(0);
     }
-    // 3.
     TouchRoutine();
-    // 4. The preview hint.
+    // The preview hint.
     if (ParticleSystem* ps = previewParticle.get()) {
         bool row2 = false;
         for (int i = 10; i <= 14; ++i) row2 = row2 || Board().i_BrickMatrixList[static_cast<size_t>(i)] != 0;
@@ -209,7 +205,6 @@ void InGameManager::Update() {
             ps->Stop();
         }
     }
-    // 5.
     if (!(menuController && menuController->isThisFirstPlay)) BackKey();
 }
 
@@ -217,19 +212,18 @@ void InGameManager::TouchRoutine() {
     Context& c = ctx();
     BoardState& b = Board();
     const InputState& in = c.input;
-    // 1.
     if (b.isGameOvered) return;
     // Only a pointer that went down, is held or went up can touch anything;
     // an idle pointer needs no ray cast.
     const bool active = in.down || in.held || in.up;
     GameObject* hit = active ? c.RaycastPoint(c.ScreenToWorld(in.position)) : nullptr;
     bool overUI = active && IsPointerOverUIObject();
-    // 2. The airship.
+    // The airship, only while it crosses: its gift is not to be had while it waits.
     if (in.down && hit && hit->tag == CDefine::TAG_ZEPPELIN && !overUI && menuController)
-        menuController->ShowPopup(hit->tag + "Popup");
-    // 3.
+        if (auto* zm = hit->GetComponent<ZeppelinManager>(); zm && zm->crossing)
+            menuController->ShowPopup(hit->tag + CDefine::POPUP_SUFFIX);
     if (!b_isMovable) return;
-    // 4. The hand is empty: load the next brick once nothing moves.
+    // The hand is empty: load the next brick once nothing moves.
     if (!b_loadedNewBrick) {
         if (ReturnMovableBrickNumber() != 0) return;
         TurnOnOffBrickTouchPannel(true);
@@ -238,7 +232,6 @@ void InGameManager::TouchRoutine() {
         LoadANewBrick(e_GameStatus::isPlaying, e_BrickStatus::Update);
         return;
     }
-    // 5.
     if (BrickMovinStatus() || !newBrick) return;
     if (in.down && hit && !overUI) {
         if (hit->tag == CDefine::TAG_TOUCH_PAD) TouchDown(hit);
@@ -291,15 +284,13 @@ void InGameManager::TouchMove(GameObject* pad) {
 }
 
 void InGameManager::TouchRelease(GameObject* pad) {
-    // 1.
     if (pad != touchTransform.get()) return;
-    // 2. and 3. A full column takes nothing, so it leaves nothing to undo:
+    // A full column takes nothing, so it leaves nothing to undo:
     // the snapshot is pushed only once the drop is accepted.
     int column = std::atoi(pad->name.c_str());
     int cell = ReturnEndOfRowAt(column);
     if (cell < 5 || cell >= 30) return;
     SaveLastBricksMatrix();
-    // 4.
     touchTransform.reset();
     SetPadLook(pad, 0, 0.4f);
     if (auto* tp = pad->GetComponent<TouchPadManager>()) tp->TouchPadTouchUp();
@@ -318,22 +309,17 @@ int InGameManager::ReturnEndOfRowAt(int c) const {
 
 void InGameManager::MoveBrickToBottom(int i) {
     Context& c = ctx();
-    // 1.
     TurnOnOffBrickTouchPannel(false);
-    // 2.
     if (Board().i_BrickMatrixList[static_cast<size_t>(i)] != 0) return;
     GameObject* brick = newBrick.get();
     if (!brick) return;
-    // 3.
     if (auto* tr = brick->GetComponent<TrailRenderer>()) {
         tr->enabled = true;
         tr->emitting = true;
         tr->Clear();
     }
-    // 4.
     AddMovingBrick();
     if (m_Audio) m_Audio->PlayInstance(movedown_brick_move_sound_clip, 0.5f);
-    // 5.
     float anchorY = CellPosition(i).y;
     float y = brick->position().y;
     float ys = brick->transform.localScale.y;
@@ -344,7 +330,6 @@ void InGameManager::MoveBrickToBottom(int i) {
         .Append(tw::ScaleY(brick, ys, 0.02))
         .Join(tw::MoveY(brick, anchorY, 0.02))
         .AppendInterval(CDefine::f_moveInterval)
-        // 6.
         .OnComplete([this, i] { LandBrick(i); });
 }
 
@@ -354,10 +339,8 @@ void InGameManager::LandBrick(int i) {
     GameObject* brick = newBrick.get();
     BrickManager* bm = newBrickManager.get();
     if (!brick || !bm) return;
-    // 1.
     i_lastBrickDropPosValue = i % 5;
     c.prefs().SetInt(CDefine::LAST_TOUCHPOS_KEY, i_lastBrickDropPosValue);
-    // 2.
     b.i_BrickMatrixList[static_cast<size_t>(i)] = std::atoi(bm->brickText->text.c_str());
     b.g_BrickMatrixList[static_cast<size_t>(i)] = Handle<GameObject>(brick);
     bm->i_brickManagerIndex = i;
@@ -368,12 +351,10 @@ void InGameManager::LandBrick(int i) {
     CPrefs::SavePreviewBrickValue(c, 0, "0");
     newBrick.reset();
     newBrickManager.reset();
-    // 3.
     if (i > 4) {
         int merged = bm->SetupBrickMatrixMerge(i);
         if (merged == 0 && CheckGameOverInTheList() && !b.isGameOvered) GameOvered();
     }
-    // 4.
     b_loadedNewBrick = false;
 }
 
@@ -398,9 +379,7 @@ void InGameManager::GameOvered() {
 void InGameManager::CheckLastAction() {
     Context& c = ctx();
     BoardState& b = Board();
-    // 1.
     int last = CPrefs::LoadLastActionedPos(c);
-    // 2.
     if (last >= 1) {
         if (b.i_BrickMatrixList[static_cast<size_t>(last)] == 0 && last >= 5 && b.BrickAt(last - 5)) {
             b.BrickAt(last - 5)->SetupBrickMatrixMerge(last - 5);
@@ -408,7 +387,6 @@ void InGameManager::CheckLastAction() {
             bm->SetupBrickMatrixMerge(last);
         }
     }
-    // 3.
     for (int i = 0; i < CDefine::i_sizeOfDefaultList; ++i)
         if (BrickManager* bm = b.BrickAt(i)) bm->SetupBrickMatrixMerge(i);
 }
@@ -563,18 +541,14 @@ void InGameManager::CancelRemoveUpgradeItemSelect(e_ItemType type) {
 
 void InGameManager::RemoveBrickItem() {
     Context& c = ctx();
-    // 1.
     if (m_Audio) m_Audio->PlayInstance(item_touch_sound, 1);
     VibrateExecution(7);
-    // 2.
     if (b_touchedUpgradeItemToUse) InitializeUpgradeBrickValue();
-    // 3.
     if (i_removeBrickItemValue <= 0) {
         CAnalyticsManager::Log(c, "Not_Enough_Item", "Broom_Item", "Used");
         if (menuController) menuController->ShowPopup(CDefine::NOT_ENOUGH_ITEM_POPUP);
         return;
     }
-    // 4.
     b_touchedRemoveItemToUse = !b_touchedRemoveItemToUse;
     if (!b_touchedRemoveItemToUse) {
         if (uIManager) uIManager->ReturnOriginPosition();
@@ -584,7 +558,6 @@ void InGameManager::RemoveBrickItem() {
         SetItemSparkle(e_ItemType::removeBrick, true);
         SetItemSparkle(e_ItemType::upgradeBrick, false);
     }
-    // 5.
     RemoveColliderRoutine(b_touchedRemoveItemToUse);
 }
 
@@ -704,11 +677,8 @@ void InGameManager::ResetUpgradeItem() {
 
 void InGameManager::UndoBrickItem() {
     Context& c = ctx();
-    // 1.
     VibrateExecution(10);
-    // 2.
     CancelRemoveUpgradeItemSelect(e_ItemType::undoBrick);
-    // 3.
     if (i_undoBrickItemValue <= 0) {
         CAnalyticsManager::Log(c, "Not_Enough_Item", "Undo_Item", "Used");
         if (menuController) menuController->ShowPopup(CDefine::NOT_ENOUGH_ITEM_POPUP);
@@ -718,7 +688,6 @@ void InGameManager::UndoBrickItem() {
         SaveBricksByArray();
         RewindPreviewValueOfBricks();
     }
-    // 4.
     SetItemSparkle(e_ItemType::removeBrick, false);
     SetItemSparkle(e_ItemType::upgradeBrick, false);
 }
@@ -797,9 +766,7 @@ void InGameManager::InitBrickPreviewNumber() {
 
 void InGameManager::LoadANewBrick(e_GameStatus myStatus, e_BrickStatus e_value) {
     Context& c = ctx();
-    // 1.
     SetItemValueOnButtons();
-    // 2.
     CObjectPoolingManager* pool = CObjectPoolingManager::instance(c);
     if (!pool) return;
     Vec2 at = i_lastBrickDropPosValue >= 0 && i_lastBrickDropPosValue < static_cast<int>(v2_brickPositionTrf.size())
@@ -820,7 +787,6 @@ void InGameManager::LoadANewBrick(e_GameStatus myStatus, e_BrickStatus e_value) 
         tr->Clear();
     }
     if (myStatus == e_GameStatus::isPlaying) {
-        // 3.
         if (e_value == e_BrickStatus::Update) {
             UpdatePreviewValueOfBricks();
         } else {
@@ -852,7 +818,7 @@ void InGameManager::LoadANewBrick(e_GameStatus myStatus, e_BrickStatus e_value) 
         }
         ScoreManager::InitializeComboCountValue(c);
     } else {
-        // 4. A new game.
+        // A new game.
         int v = UpdateBrickNumberList();
         if (menuController && menuController->isThisFirstPlay && menuController->i_FirstPlayStep == 0) {
             v = 2;
@@ -869,20 +835,16 @@ int InGameManager::UpdateBrickNumberList() {
     Context& c = ctx();
     std::vector<std::string> snap;
     if (s_BrickPreviewList.empty()) s_BrickPreviewList.push_back(std::to_string(DrawValue()));
-    // 1.
     std::string first = s_BrickPreviewList.front();
     snap.push_back(first);
     CPrefs::SavePreviewBrickValue(c, 0, first);
     s_BrickPreviewList.erase(s_BrickPreviewList.begin());
-    // 2.
     s_BrickPreviewList.push_back(std::to_string(DrawValue()));
-    // 3.
     for (size_t k = 0; k < t_BrickPreviews.size() && k < s_BrickPreviewList.size(); ++k) {
         ShowInSlot(k, s_BrickPreviewList[k]);
         snap.push_back(s_BrickPreviewList[k]);
         CPrefs::SavePreviewBrickValue(c, static_cast<int>(k) + 1, s_BrickPreviewList[k]);
     }
-    // 4.
     s_BrickPreviewListList.push_back(snap);
     return std::atoi(first.c_str());
 }
@@ -891,7 +853,6 @@ void InGameManager::UpdatePreviewValueOfBricks() {
     Context& c = ctx();
     std::vector<std::string> snap;
     const size_t slots = t_BrickPreviews.size();
-    // 1.
     for (size_t i = 0; i < slots; ++i) {
         std::string p = CPrefs::LoadPreviewBrickValueToString(c, static_cast<int>(i) + 1);
         if (CPrefs::ParseBrickValue(c, CDefine::PREVIEW_KEYS(static_cast<int>(i) + 1), p) == 0)
@@ -910,25 +871,19 @@ void InGameManager::UpdatePreviewValueOfBricks() {
         else ShowInSlot(i - 1, p);
         CPrefs::SavePreviewBrickValue(c, static_cast<int>(i), p);
     }
-    // 2.
     std::string n = std::to_string(DrawValue());
     if (slots > 0) ShowInSlot(slots - 1, n);
     CPrefs::SavePreviewBrickValue(c, static_cast<int>(slots), n);
     snap.push_back(n);
-    // 3.
     s_BrickPreviewListList.push_back(snap);
 }
 
 void InGameManager::RewindPreviewValueOfBricks() {
     Context& c = ctx();
-    // 1.
     if (s_BrickPreviewListList.empty()) return;
-    // 2.
     s_BrickPreviewListList.pop_back();
     s_BrickPreviewList.clear();
-    // 3.
     if (s_BrickPreviewListList.empty()) return;
-    // 4.
     const std::vector<std::string>& S = s_BrickPreviewListList.back();
     for (size_t i = 0; i < S.size(); ++i) {
         if (i == 0) {
@@ -946,18 +901,15 @@ void InGameManager::RewindPreviewValueOfBricks() {
 
 void InGameManager::LoadSavedBrickListData() {
     Context& c = ctx();
-    // 1.
     std::string counterKey =
         std::to_string(StageDataManager::Data(c).i_currentStageDataNumber) + "_" + CDefine::STAGE_LAUNCH_COUNTER_KEY;
     int games = c.prefs().GetInt(counterKey, 0);
     if (games < 0) games = 0;
-    // 2.
     if (MenuController::GetLaunchCount(c) == 0) {
         CPrefs::SaveGameStatus(c, e_GameStatus::isEnded);
         c.prefs().SetInt(counterKey, 0);
         games = 0;
     }
-    // 3.
     int status = CPrefs::GameStatusIs(c);
     if (status != 0) {
         LoadPreviewArray();
@@ -966,7 +918,7 @@ void InGameManager::LoadSavedBrickListData() {
         LoadANewBrick(static_cast<e_GameStatus>(status), e_BrickStatus::Load);
         return;
     }
-    // 4. A new game. Whatever status the last one was left under, nothing of
+    // A new game. Whatever status the last one was left under, nothing of
     // it stays behind in the store: old cells would come back beside the new
     // bricks at the next resume. Board, hand, slots, last column and last
     // action are cleared in this same frame, and there is no history to undo.
@@ -1019,7 +971,6 @@ void InGameManager::AssignBricksByArray() {
         int v = b.i_BrickMatrixList[static_cast<size_t>(i)];
         if (v == 0) continue;
         Vec2 at = v2_brickPositionTrf.empty() ? Vec2{} : v2_brickPositionTrf[static_cast<size_t>(i_lastBrickDropPosValue)];
-        // 1.
         GameObject* brick = pool->UseAPooledObject(CDefine::NEW_BRICK, {at.x, at.y, 0}, 0);
         if (!brick) return;
         BrickManager* bm = brick->GetComponent<BrickManager>();
@@ -1031,11 +982,9 @@ void InGameManager::AssignBricksByArray() {
         if (auto* col = brick->GetComponent<BoxCollider2D>()) col->enabled = false;
         bm->e_myMovingStatus = e_BrickMoveStatus::CanMove;
         if (bm->brickLevelTmp) bm->brickLevelTmp->color = CDefine::ReturnAlphaColor(1);
-        // 2. and 3.
         bm->ShowValue(v);
         CPrefs::SaveIndexValue(c, i, std::to_string(v));
         bm->SetSortingOrders(10 * i);
-        // 4.
         bm->i_brickManagerIndex = i;
         bm->e_myMovingStatus = e_BrickMoveStatus::CanMove;
         brick->SetPosition(CellPosition(i));
@@ -1064,18 +1013,13 @@ void InGameManager::SaveLastPreviewMatrix() {
 void InGameManager::LoadLastBricksMatrix() {
     Context& c = ctx();
     BoardState& b = Board();
-    // 1.
     if (i_BrickMatrixListList.empty()) return;
-    // 2.
     std::vector<int> snap = i_BrickMatrixListList.back();
     i_BrickMatrixListList.pop_back();
-    // 3.
     RemoveBricksOnScreen();
     b.i_BrickMatrixList = snap;
     b.g_BrickMatrixList.assign(CDefine::i_sizeOfDefaultList, Handle<GameObject>());
-    // 4.
     AssignBricksByArray();
-    // 5.
     i_undoBrickItemValue = CPrefs::SaveItemWithKey(c, CDefine::UNDO_ITEM_KEY, i_undoBrickItemValue - 1);
     SetItemValueOnButtons();
 }

@@ -46,6 +46,7 @@ public:
     GameObject* tutorialObj = nullptr;
     GameObject* tutorialFinger = nullptr;
     std::function<GameObject*(Context&, GameObject*)> BrickObjPoolPrefab;
+    std::function<GameObject*(Context&, GameObject*)> zeppelinPrefab;  // the airship's template; none: no airship
     std::vector<GameObject*> OBJArrayForResize;
     Handle<GameObject> popupBlackBG;
     std::string movedown_brick_move_sound_clip = "drop";

@@ -34,9 +34,7 @@ void TouchPadManager::InitChildren() {
 void TouchPadManager::TouchPadTouching() {
     if (arrows.empty()) return;
     if (i_arrowIndex < 0 || i_arrowIndex >= static_cast<int>(arrows.size())) i_arrowIndex = 0;
-    // 1.
     for (size_t k = 0; k < arrows.size(); ++k) SetArrowAlpha(k, static_cast<int>(k) == i_arrowIndex ? 0.6f : 0.0f);
-    // 2.
     if (isCoroutineExecuting) return;
     everStarted_ = true;
     arrowCoroutine = StartRoutine(Routine()
@@ -52,18 +50,15 @@ void TouchPadManager::TouchPadTouching() {
 }
 
 void TouchPadManager::TouchPadTouchUp() {
-    // 1.
     if (MenuController* m = menuController.get(); m && m->isThisFirstPlay) {
         ++m->i_FirstPlayStep;
         if (TutorialManager* t = tutorialManager.get()) t->HideFingerGuide();
     }
-    // 2.
     if (everStarted_) {
         StopRoutine(arrowCoroutine);
         isCoroutineExecuting = false;
         InitChildren();
     }
-    // 3.
     if (TutorialManager* t = tutorialManager.get()) t->UpdateTouchProcess();
 }
 

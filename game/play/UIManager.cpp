@@ -44,9 +44,8 @@ void UIManager::Awake() {
 
 void UIManager::Start() {
     Context& c = ctx();
-    // 1. The guide panel's clock.
+    // The guide panel's clock.
     InvokeRepeating("InvokeTimer", 0.3, 0.3, [this] { InvokeTimer(); });
-    // 2.
     // The game-over and result panels wait away and switched off, so none
     // of their buttons can be reached before its moment.
     if (GameObject* r = resultUIGroup.get()) {
@@ -57,7 +56,7 @@ void UIManager::Start() {
         SetLocalY(go, GameOverUIGroupOriginPos);
         go->SetActive(false);
     }
-    // 3. The rating prompt: never again once followed, and never where the
+    // The rating prompt: never again once followed, and never where the
     // build has no page to send the player to.
     if (GameObject* rv = ReviewUIGroup.get()) {
         const bool followed = c.prefs().GetInt(CDefine::REVIEW_LEAVE_KEY, 0) != 0;
@@ -71,7 +70,6 @@ void UIManager::Start() {
             if (!rv->activeSelf()) rv->SetActive(true);
         }
     }
-    // 4.
     if (Button* rb = RankButton.get())
         if (auto* img = rb->gameObject()->GetComponent<Image>()) img->sprite = aosRankButtonImage;
 }
@@ -86,13 +84,11 @@ void UIManager::GameIsOvered() {
     // 0 at once, so a new game never starts from it, even if the app closes
     // before the result has counted it.
     ScoreManager::ResetCurrentScore(c);
-    // 1.
     if (GameObject* z = c.FindWithTag(CDefine::TAG_ZEPPELIN))
         if (auto* zm = z->GetComponent<ZeppelinManager>()) zm->InitialZeppelinPos();
     // The guide panel has nothing more to say.
     b_returnAction = false;
     sq_UIMoveSequence.Kill();
-    // 2.
     const double d = CDefine::UI_MOVING_SPEED;
     TweenHandle seq = c.tweens.NewSequence(gameObject());
     bool first = true;
@@ -109,7 +105,6 @@ void UIManager::GameIsOvered() {
     add(BottomUIGroup.get(), -f_distanceforX);
     if (GameObject* go = GameOverUIGroup.get()) go->SetActive(true);
     add(GameOverUIGroup.get(), GameOverUIGroupTargetPos);
-    // 3.
     seq.OnComplete([this] {
         Context& cc = ctx();
         if (MusicController* m = MusicController::Find(cc)) m->StopPlayingMusic();
@@ -124,14 +119,12 @@ void UIManager::GameResultMove() {
     // Once per game: a second press during the slide changes nothing.
     if (!gameOverShown || resultStarted_) return;
     resultStarted_ = true;
-    // 1.
     ButtonClickSoundPlay();
-    // 2. The cell frames go.
+    // The cell frames go.
     if (InGameManager* g = gameManager.get(); g && g->t_brickPosition)
         for (auto& ch : g->t_brickPosition->children())
             if (ch->tag == CDefine::TAG_BRICK_POSITION)
                 if (auto* sr = ch->GetComponent<SpriteRenderer>()) sr->color = CDefine::colorAlphaZero;
-    // 3.
     const double d = CDefine::UI_MOVING_SPEED;
     TweenHandle seq = c.tweens.NewSequence(gameObject());
     if (GameObject* r = resultUIGroup.get()) {
@@ -145,16 +138,13 @@ void UIManager::GameResultMove() {
         if (GameObject* go = GameOverUIGroup.get()) go->SetActive(false);
         GameResultMovedComplete();
     });
-    // 4.
     CAnalyticsManager::Log(c, "MenuController", "Show_GameResult", 0);
-    // 5.
     if (GameObject* fw = fireworkObj.get()) {
         fw->SetActive(true);
         std::vector<ParticleSystem*> all;
         fw->GetComponentsInChildren<ParticleSystem>(all);
         for (ParticleSystem* ps : all) ps->Play();
     }
-    // 6.
     Invoke("PlayFireworkSound", 1.5, [this] { PlayFireworkSound(); });
 }
 
@@ -221,11 +211,8 @@ void UIManager::CountingNumber() {
 void UIManager::SaveLastScoreToLeaderBoard() {
     Context& c = ctx();
     const StageData& d = StageDataManager::Data(c);
-    Score best = ScoreManager::ParseScore(c, d.s_BestScoreKey, c.prefs().GetString(d.s_BestScoreKey, "0"));
-    // The service takes 64-bit scores: a longer one is reported as the largest it takes.
-    const Score most = Score(std::numeric_limits<int64_t>::max());
-    int64_t value = best > most ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(best);
-    CLeaderBoardManager::ReportScore(c, value, CLeaderBoardManager::GetLeaderBoardID(c, d.i_currentStageDataNumber));
+    CLeaderBoardManager::ReportScore(c, CLeaderBoardManager::BestScoreOf(c, d.i_currentStageDataNumber),
+                                     CLeaderBoardManager::GetLeaderBoardID(c, d.i_currentStageDataNumber));
 }
 
 void UIManager::MoveToLeaveAReview() {
@@ -312,50 +299,28 @@ void ShowCancel(Button* cancel, bool show) {
 }  // namespace
 
 void UIManager::UseUpgradeItem() {
-    Context& c = ctx();
-    Button* cancel = cancelButton.get();
-    ShowCancel(cancel, true);
-    ShowCancel(cancel, !(menuController && menuController->isThisFirstPlay));
-    b_returnAction = false;
-    if (cancel) {
-        cancel->RemoveAllListeners();
-        cancel->AddListener([this] {
-            if (InGameManager* g = gameManager.get()) g->UpgradeBrickItem();
-        });
-    }
-    SetGuideLook(true, 1, 0, 0);
-    if (Text* t = itemTitleText.get()) {
-        t->text = CLanguageControl::GetText(c, TextCode::ITEM_UPGRADE) + " " + CLanguageControl::GetText(c, TextCode::ITEM_MODE);
-        LanguageCode::ApplyFont(c, t);
-    }
-    if (Text* t = itemDescriptionText.get()) {
-        t->text = CLanguageControl::GetText(c, TextCode::UPGRADE_SELECT_DESC);
-        LanguageCode::ApplyFont(c, t);
-    }
-    if (GameObject* p = SelectedItemGuideObj.get(); p && p->transform.localPosition.x != 0) SlideGuideIn();
+    ShowSelectGuide(1, TextCode::ITEM_UPGRADE, TextCode::UPGRADE_SELECT_DESC, &InGameManager::UpgradeBrickItem);
 }
 
 void UIManager::UseRemoveItem() {
+    ShowSelectGuide(2, TextCode::ITEM_REMOVE, TextCode::REMOVE_SELECT_DESC, &InGameManager::RemoveBrickItem);
+}
+
+// The white panel while the player picks a brick for an item: the item's
+// mode as its title, and a cancel button (hidden in the guided first game)
+// that runs the item's own action again to leave the mode.
+void UIManager::ShowSelectGuide(int sprite, int itemName, int description, void (InGameManager::*cancelAction)()) {
     Context& c = ctx();
     Button* cancel = cancelButton.get();
-    ShowCancel(cancel, true);
     ShowCancel(cancel, !(menuController && menuController->isThisFirstPlay));
     b_returnAction = false;
     if (cancel) {
         cancel->RemoveAllListeners();
-        cancel->AddListener([this] {
-            if (InGameManager* g = gameManager.get()) g->RemoveBrickItem();
+        cancel->AddListener([this, cancelAction] {
+            if (InGameManager* g = gameManager.get()) (g->*cancelAction)();
         });
     }
-    SetGuideLook(true, 2, 0, 0);
-    if (Text* t = itemTitleText.get()) {
-        t->text = CLanguageControl::GetText(c, TextCode::ITEM_REMOVE) + " " + CLanguageControl::GetText(c, TextCode::ITEM_MODE);
-        LanguageCode::ApplyFont(c, t);
-    }
-    if (Text* t = itemDescriptionText.get()) {
-        t->text = CLanguageControl::GetText(c, TextCode::REMOVE_SELECT_DESC);
-        LanguageCode::ApplyFont(c, t);
-    }
+    SetGuideLook(true, sprite, TextCode::ITEM_MODE, description, CLanguageControl::GetText(c, itemName) + " ");
     if (GameObject* p = SelectedItemGuideObj.get(); p && p->transform.localPosition.x != 0) SlideGuideIn();
 }
 

@@ -99,6 +99,7 @@ public:
 
 private:
     void SlideGuideIn();
+    void ShowSelectGuide(int sprite, int itemName, int description, void (InGameManager::*cancelAction)());
     void SetGuideLook(bool white, int sprite, int title, int description, const std::string& titlePrefix = {});
     bool resultStarted_ = false;
     bool countDone_ = false;

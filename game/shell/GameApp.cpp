@@ -2,6 +2,7 @@
 
 #include "game/play/CDefine.h"
 #include "game/progression/CSVReader.h"
+#include "game/progression/StageDataManager.h"
 #include "game/shell/Scenes.h"
 
 namespace cb {
@@ -25,6 +26,36 @@ void GameApp::Frame(double realDt) {
 bool GameApp::InGameStarted() const {
     if (ctx_->ActiveScene() != kInGameScene) return false;
     return ctx_->Get<SceneFlags>().inGameStarted;
+}
+
+bool GameApp::PreviewInGame(DrawList& out) {
+    out.items.clear();
+    out.surround.clear();
+    Log log;
+    MemoryPrefsStore copy(StoreKeeping::Saves, ctx_->platform().store->LoadAll(log));
+    PlatformServices p = ctx_->platform();
+    p.store = &copy;
+    p.audio = nullptr;
+    p.haptics = nullptr;
+    p.links = nullptr;
+    p.screenWidth = ctx_->screenWidth();
+    p.screenHeight = ctx_->screenHeight();
+    Context shadow(p);
+    RegisterScenes(shadow);
+    // The city table, as the logo scenes leave it read for the in-game scene.
+    StageDataManager::InitStageData(shadow);
+    shadow.LoadScene(kInGameScene);
+    // The scene is built at the end of this frame, and shows once as it is
+    // built before its objects start (and hide what they hide); both
+    // pictures are wanted.
+    shadow.Frame(0);
+    shadow.BuildDrawList(out);
+    DrawList started;
+    shadow.Frame(1.0 / 60);
+    shadow.BuildDrawList(started);
+    out.items.insert(out.items.end(), started.items.begin(), started.items.end());
+    out.surround = started.surround;
+    return !out.items.empty();
 }
 
 bool GameApp::InGameShowing() const { return ctx_->ActiveScene() == kInGameScene; }

@@ -32,6 +32,12 @@ public:
     // a sprite of the city it opens on, or one that belongs to no city. A
     // front end loads those while the logos run.
     bool SpriteWanted(const std::string& name);
+    // The first frame of the in-game scene as it will open, made in a game
+    // of its own on a copy of the store (nothing of it reaches the store or
+    // the device). A front end draws it offscreen while the logos run, so
+    // that the pictures and texts the scene needs are ready when it shows.
+    // False when there is nothing to draw.
+    bool PreviewInGame(DrawList& out);
 
 private:
     std::unique_ptr<Context> ctx_;

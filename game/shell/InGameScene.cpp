@@ -14,6 +14,8 @@
 #include "game/play/TouchPadManager.h"
 #include "game/play/UIManager.h"
 #include "game/progression/StageDataManager.h"
+#include "game/services/BonusHint.h"
+#include "game/services/CrashReportManager.h"
 #include "game/shell/CLanguageControl.h"
 #include "game/shell/LanguageCode.h"
 #include "game/shell/SaveWarningLabel.h"
@@ -137,6 +139,14 @@ GameObject* BuildItemEffect(Context& ctx, GameObject* parent, const char* name, 
     ps->endColor = {color.r, color.g, color.b, 0};
     ps->sprite = "star";
     return o;
+}
+
+GameObject* BuildZeppelin(Context& ctx, GameObject* parent) {
+    GameObject* z = Sprite(ctx, parent, CDefine::TAG_ZEPPELIN, "airship", {0, 0}, {1.9f, 0.95f}, SortingLayer::Sky, 0);
+    z->tag = CDefine::TAG_ZEPPELIN;
+    z->AddComponent<BoxCollider2D>()->size = {1.9f, 0.95f};
+    z->AddComponent<ZeppelinManager>();
+    return z;
 }
 
 GameObject* BuildPool(Context& ctx, GameObject* parent) {
@@ -340,7 +350,7 @@ void BuildPlayInterface(Context& ctx, GameObject* canvas, InGameManager* game, U
     auto* rank = rankImg->gameObject()->AddComponent<Button>();
     rank->AddListener([uiH, menuH] {
         if (UIManager* u = uiH.get()) u->ButtonClickSoundPlay();
-        if (MenuController* m = menuH.get()) m->ShowPopup("Leaderboard");
+        if (MenuController* m = menuH.get()) m->ShowLeaderboard();
     });
     Button* retry = WideButton(ctx, card, "RetryButton", TextCode::PLAY_AGAIN, {90, -270}, {520, 130}, {1, 1, 1, 1});
     retry->AddListener([uiH] {
@@ -452,12 +462,15 @@ void BuildInGameScene(Context& ctx) {
         game->BrickTouchPannel.push_back(pad);
     }
 
-    // ---- the airship waits off screen
-    GameObject* zeppelin = Sprite(ctx, nullptr, "Zeppelin", "airship", {-4.5f, 3.2f}, {1.9f, 0.95f},
-                                  SortingLayer::Front, 0);
-    zeppelin->tag = CDefine::TAG_ZEPPELIN;
-    zeppelin->AddComponent<BoxCollider2D>()->size = {1.9f, 0.95f};
-    zeppelin->AddComponent<ZeppelinManager>();
+    // ---- the airship's start point, right of the screen above the board;
+    // the play controller makes the airship itself from its template.
+    GameObject* zStart = ctx.CreateObject(CDefine::TAG_ZEPPELIN_START);
+    zStart->tag = CDefine::TAG_ZEPPELIN_START;
+    zStart->transform.localPosition = {4, 3.2f, 0};
+    game->zeppelinPrefab = BuildZeppelin;
+
+    // ---- the notice that the last session ended unexpectedly
+    ctx.CreateObject("CrashReportManager")->AddComponent<CrashReportManager>();
 
     // ---- the tutorial's finger
     GameObject* tutorial = ctx.CreateObject("Tutorial");
@@ -494,7 +507,10 @@ void BuildInGameScene(Context& ctx) {
     // building list button with its badge of buildings not yet looked at.
     GameObject* map = UI(ctx, canvas, "CityMap", {0, 755}, {1000, 100});
     Image* mapButton = UIImage(ctx, map, CDefine::MAP_BUTTON_OBJ, "icon_map", {-440, 0}, {84, 84}, {1, 1, 1, 1}, true);
-    mapButton->gameObject()->AddComponent<Button>();
+    // The bar's own buttons are locked with the items while the guided first
+    // game runs: the guide alone says what may be touched.
+    std::vector<Button*> guidedLocks;
+    guidedLocks.push_back(mapButton->gameObject()->AddComponent<Button>());
     UIImage(ctx, mapButton->gameObject(), CDefine::CITY_NEW_MARK1_OBJ, "badge_new", {34, 34}, {40, 40},
             {1, 1, 1, 0});
     UIImage(ctx, mapButton->gameObject(), CDefine::CITY_NEW_MARK2_OBJ, "star", {-36, 36}, {34, 34}, {1, 1, 1, 0});
@@ -507,14 +523,14 @@ void BuildInGameScene(Context& ctx) {
     Image* listButton =
         UIImage(ctx, map, CDefine::BUILDING_LIST_BUTTON_OBJ,
                 prefix + std::to_string(CDefine::ReturnLevelValue(StageDataManager::ReturnTargetLevel(ctx))), {430, 0}, {92, 92}, {1, 1, 1, 1}, true);
-    listButton->gameObject()->AddComponent<Button>();
+    guidedLocks.push_back(listButton->gameObject()->AddComponent<Button>());
     UIImage(ctx, listButton->gameObject(), CDefine::NEW_BUILDING_NOTI_BG_OBJ, "", {38, 38}, {44, 44},
             {0.9f, 0.16f, 0.2f, 0})->cornerRadius = 22;
     UIText(ctx, listButton->gameObject(), CDefine::NEW_BUILDING_NOTI_TEXT_OBJ, "", {38, 38}, {44, 44}, 28,
            {1, 1, 1, 1});
 
     // The preview slots: the value's picture on the parent, its number on the slot.
-    LanguageCode::Attach(UIText(ctx, canvas, "NextLabel", "", {-440, 630}, {140, 50}, 32, {1, 1, 1, 0.9f}),
+    LanguageCode::Attach(UIText(ctx, canvas, "NextLabel", "", {-440, 650}, {140, 50}, 32, {1, 1, 1, 0.9f}),
                          TextCode::HUD_NEXT);
     for (int k = 0; k < 4; ++k) {
         float size = k == 0 ? 128.0f : 100.0f;
@@ -532,15 +548,26 @@ void BuildInGameScene(Context& ctx) {
         st->color = {1, 1, 1, 0};
         game->t_BrickPreviews.push_back(slot);
     }
-    GameObject* previewButton = UI(ctx, canvas, "PreviewButton", {440, 630}, {100, 100});
+    // The reveal button lies over the coming brick's picture (its parent):
+    // while the reveal is offered the picture is clear and the label invites;
+    // during the reveal the picture shows and the countdown runs beside it.
+    GameObject* coming = game->t_BrickPreviews.front()->parent();
+    GameObject* previewButton = UI(ctx, coming, "PreviewButton", {0, 0}, {128, 128});
     auto* pbi = previewButton->AddComponent<Image>();
-    pbi->sprite = "icon_gift";
+    pbi->color = {1, 1, 1, 0};
     pbi->raycastTarget = true;
     auto* pb = previewButton->AddComponent<Button>();
     pb->interactable = false;
     game->previewButton = Handle<Button>(pb);
+    Text* peek = LanguageCode::Attach(UIText(ctx, previewButton, "NextText", "", {0, 0}, {124, 60}, 30, {1, 1, 1, 1}, true),
+                                      TextCode::PREVIEW_PEEK);
+    Text* countdown = UIText(ctx, canvas, "AdRemainedTimerText", "", {-440, 585}, {150, 44}, 30, {1, 0.9f, 0.55f, 1}, true);
+    menuController->showNextBrickBtn = Handle<Button>(pb);
+    menuController->nextText = Handle<Text>(peek);
+    menuController->adRemainedTimerText = Handle<Text>(countdown);
+    BonusHint::Build(ctx, canvas, menuController);
     GameObject* hint = ctx.CreateObject("PreviewParticle");
-    hint->transform.localPosition = {2.29f, 1.72f, 0};
+    hint->transform.localPosition = {-1.51f, 3.28f, 0};
     auto* hps = hint->AddComponent<ParticleSystem>();
     hps->looping = true;
     hps->duration = 0.6f;
@@ -572,8 +599,10 @@ void BuildInGameScene(Context& ctx) {
         img->color = {1, 1, 1, 0};
         img->raycastTarget = true;
         Handle<MenuController> m(menuController);
-        b->AddComponent<Button>()->AddListener([m] {
-            if (MenuController* mc = m.get()) mc->ShowPopup(CDefine::LEADERBOARD_POPUP);
+        Button* leaderboard = b->AddComponent<Button>();
+        guidedLocks.push_back(leaderboard);
+        leaderboard->AddListener([m] {
+            if (MenuController* mc = m.get()) mc->ShowLeaderboard();
         });
     }
 
@@ -593,7 +622,9 @@ void BuildInGameScene(Context& ctx) {
         UIImage(ctx, b, "Icon", k.icon, {0, 4}, {58, 58});
         Handle<MenuController> m(menuController);
         std::string popup = k.popup;
-        b->AddComponent<Button>()->AddListener([m, popup] {
+        Button* corner = b->AddComponent<Button>();
+        guidedLocks.push_back(corner);
+        corner->AddListener([m, popup] {
             if (MenuController* mc = m.get()) mc->ShowPopup(popup);
         });
     }
@@ -603,6 +634,7 @@ void BuildInGameScene(Context& ctx) {
     GameObject* ui = ctx.CreateObject("UIManager");
     ui->tag = CDefine::TAG_UI_MANAGER;
     auto* uiManager = ui->AddComponent<UIManager>();
+    for (Button* b : guidedLocks) uiManager->allButtons.push_back(Handle<Button>(b));
     BuildPlayInterface(ctx, canvas, game, uiManager, menu->GetComponent<MenuController>(), cityBackground);
 
     game->BrickObjPoolPrefab = BuildPool;

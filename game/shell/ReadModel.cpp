@@ -20,7 +20,7 @@ namespace cb {
 namespace {
 
 // The boot scene's one-time notice.
-constexpr const char* kNoticePopup = "NoticePopup";
+constexpr const char* kNoticePopup = CDefine::NOTICE_POPUP;
 
 std::vector<std::string> SplitPath(const std::string& path) {
     std::vector<std::string> parts;

@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "game/play/InGameManager.h"
+#include "game/services/CrashReportManager.h"
+#include "game/services/SocialSdkStarter.h"
 #include "game/shell/CLanguageControl.h"
 #include "game/shell/ReadModel.h"
 #include "platform/store/SqlitePrefsStore.h"
@@ -63,15 +65,6 @@ bool ParseSpan(const std::string& s, double& out, std::string& error, const std:
     return true;
 }
 
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
 std::string Escape(const std::string& s) {
     std::string out;
     for (char c : s) {
@@ -92,10 +85,7 @@ std::string Trim(const std::string& s) {
 
 // ---------------------------------------------------------------- session clock
 
-int64_t SessionClock::Seconds(const LocalDateTime& t) {
-    return DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * 86400 +
-           t.hour * 3600 + t.minute * 60 + t.second;
-}
+int64_t SessionClock::Seconds(const LocalDateTime& t) { return ToSeconds(t); }
 
 bool SessionClock::IsRealDate(const LocalDateTime& t) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -249,13 +239,18 @@ void Sim::Boot() {
     p.screenHeight = opt_.screenH;
     p.systemLanguage = opt_.lang;
     p.seed = opt_.seed;
-    // The driver's build has a rating page (unless a test says otherwise) and
-    // a page of the maker's games, so what offers them shows.
+    // The driver's build has a rating page and the store's page of the
+    // maker's games (unless a test says otherwise), and a page of the maker's
+    // other game, so what offers them shows.
     p.reviewLink = opt_.reviewLink;
-    p.downloadLink = kDownloadLink;
+    p.downloadLink = opt_.downloadLink;
+    p.moreGamesLink = opt_.moreGamesLink;
     app_ = std::make_unique<GameApp>(p);
     LocalGameService::Attach(app_->ctx(), &service_);
     LocalNotifications::Attach(app_->ctx(), &notifications_);
+    // A report the test lays in is the last session's once, at the first boot.
+    CrashReportManager::SetLastSessionReport(app_->ctx(), opt_.lastSessionReport);
+    opt_.lastSessionReport.clear();
     seenEvents_ = 0;
     seenAppLog_ = 0;
     held_ = false;
@@ -714,6 +709,11 @@ bool Sim::Line(const std::string& raw, std::ostream& out, std::string& error) {
             error = "clock takes set, add, hold or run";
             return false;
         }
+    } else if (cmd == "app") {
+        if (!want(1) || (args[0] != "hide" && args[0] != "show"))
+            return error.empty() ? (error = "app takes hide or show", false) : false;
+        if (!needApp()) return false;
+        SocialSdkStarter::OnHideGame(app_->ctx(), args[0] == "show");
     } else if (cmd == "service") {
         if (args.size() != 2 || args[0] != "answer" || (args[1] != "ok" && args[1] != "cancel" && args[1] != "fail")) {
             error = "service takes: answer ok|cancel|fail";

@@ -60,10 +60,17 @@ public:
         std::string spriteDir;        // the drawn sprites, for shot
         // The rating page the build sends players to; empty: none, and no prompt.
         std::string reviewLink = "https://citybricks.example/rate";
+        // The store's page of the maker's games; empty: the settings offer none.
+        std::string moreGamesLink = kMoreGamesLink;
+        // The crash report a platform found from the last session (tests).
+        std::string lastSessionReport;
+        // The store's page of the maker's other game; empty: its popup never opens.
+        std::string downloadLink = kDownloadLink;
     };
     // The links the driver's build is configured with.
     static constexpr const char* kRatingLink = "https://citybricks.example/rate";
     static constexpr const char* kDownloadLink = "https://citybricks.example/more-games";
+    static constexpr const char* kMoreGamesLink = "https://citybricks.example/maker";
     // Recorded lines kept for `print events`.
     static constexpr size_t kKeptEvents = 4096;
     // `tick`, `settle` and `wait` run at most a day.

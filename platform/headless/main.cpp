@@ -23,7 +23,7 @@ void Usage() {
         "  key back|left|right|drop|undo|remove|upgrade|skip|retry\n"
         "  wait scene NAME [S] | wait airship moving [S]    (S up to a day)\n"
         "  clock set YYYY/MM/DD HH:MM:SS | clock add S | clock hold | clock run\n"
-        "  service answer ok|cancel|fail | mark\n"
+        "  service answer ok|cancel|fail | app hide|show | mark\n"
         "  pref set KEY int|float|string VALUE | pref get KEY | pref del KEY\n"
         "  print board|hand|queue|score|popups|time|scene|lang|clock|pads|arrows|airship|music\n"
         "  print notifications|log | print prefs [PREFIX] | print events [N] (the latest 4096)\n"

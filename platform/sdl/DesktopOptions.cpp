@@ -178,7 +178,11 @@ std::string DesktopHelpText() {
            "  --stats         print start-up and frame timings to stderr\n"
            "  --help          show this text\n"
            "\n"
-           "Environment: CITYBRICKS_ASSETS=DIR reads DIR/sprites, DIR/sounds and DIR/tables.\n";
+           "Environment: CITYBRICKS_ASSETS=DIR reads DIR/sprites, DIR/sounds and DIR/tables.\n"
+           "  CITYBRICKS_CRASH_TEST=segv|abort (for tests) crashes on purpose once the board is up.\n"
+           "Kept in the data folder, never sent anywhere: analytics.log (the latest events) and\n"
+           "crash-report.txt (a crash's backtrace; announced at the next start, then kept as\n"
+           "last-crash-report.txt).\n";
 }
 
 }  // namespace cb

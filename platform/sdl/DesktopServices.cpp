@@ -1,6 +1,5 @@
 #include "platform/sdl/DesktopServices.h"
 
-#include <SDL.h>
 
 #include <ctime>
 
@@ -18,10 +17,6 @@ LocalDateTime SystemClock::Now(double) const {
     t.minute = local.tm_min;
     t.second = local.tm_sec < 60 ? local.tm_sec : 59;  // a leap second
     return t;
-}
-
-void DesktopLinks::Open(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) != 0) log_.Warn("cannot open " + url + " (SDL: " + SDL_GetError() + ")");
 }
 
 }  // namespace cb

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "platform/sdl/LinkOpener.h"
 
 namespace cb {
 
@@ -25,14 +26,14 @@ public:
     LocalDateTime Now(double realSeconds) const override;
 };
 
-// Opens links in the desktop's browser.
+// Opens https links in the desktop's browser.
 class DesktopLinks : public ExternalLinks {
 public:
-    explicit DesktopLinks(Log& log) : log_(log) {}
-    void Open(const std::string& url) override;
+    explicit DesktopLinks(Log& log) : opener_(log) {}
+    void Open(const std::string& url) override { opener_.Open(url); }
 
 private:
-    Log& log_;
+    LinkOpener opener_;
 };
 
 }  // namespace cb

@@ -28,6 +28,10 @@ public:
     void PlayMusic(const std::string& clip, bool loop) override;
     void StopMusic() override;
     void SetMusicMuted(bool muted) override;
+    // Reads the one-shot clip `clip` ahead of its first play.
+    void Preload(const std::string& clip) {
+        if (open_ && !clip.empty()) Clip(clip);
+    }
 
 private:
     std::string PathOf(const std::string& clip) const;

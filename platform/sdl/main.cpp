@@ -24,13 +24,21 @@
 #endif
 
 #include "engine/Resources.h"
+#include "game/services/CAnalyticsManager.h"
+#include "game/services/CrashReportManager.h"
+#include "game/services/SocialSdkStarter.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/InputPath.h"
 #include "game/shell/ReadModel.h"
+#include "game/shell/Scenes.h"
 #include "platform/cairo/CairoRenderer.h"
+#include "platform/sdl/AnalyticsFile.h"
+#include "platform/sdl/CrashReport.h"
+#include "platform/sdl/DesktopNotifications.h"
 #include "platform/sdl/DesktopOptions.h"
 #include "platform/sdl/DesktopServices.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/WindowIcon.h"
 #include "platform/store/SqlitePrefsStore.h"
 
 #ifndef CB_SPRITE_DIR
@@ -63,6 +71,25 @@ struct AssetDirs {
     std::string sounds = CB_SOUND_DIR;
     std::string tables = CB_TABLE_DIR;
 };
+
+// The window's icon from the painted sprites; without one the window keeps
+// the system's.
+void SetWindowIcon(SDL_Window* window, const std::string& spriteDir, Log& log) {
+    WindowIcon icon;
+    std::string error;
+    if (!WindowIcon::Find(spriteDir, icon, error)) {
+        log.Warn("no window icon (" + error + ")");
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        log.Warn(std::string("no window icon (SDL: ") + SDL_GetError() + ")");
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
 
 AssetDirs FindAssets() {
     AssetDirs dirs;
@@ -467,9 +494,19 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
         Log log;
         log.SetEcho(true);
         const AssetDirs assets = FindAssets();
+        SetWindowIcon(window, assets.sprites, log);
         std::error_code ec;
         std::filesystem::create_directories(opt.dataDir, ec);
         if (ec) log.Warn("cannot create " + opt.dataDir + " (" + ec.message() + ")");
+        // A crash of the last session left its report; this one's would be written there too.
+        const std::string lastCrash = crash::TakeLastReport(opt.dataDir);
+        if (!lastCrash.empty())
+            std::fprintf(stderr, "citybricks: the last session ended unexpectedly; its crash report is kept at %s/%s\n",
+                         opt.dataDir.c_str(), crash::kLastReportName);
+        crash::Install(opt.dataDir);
+        const crash::TestCrash testCrash = crash::TestCrashFromEnvironment();
+        AnalyticsFile analytics(opt.dataDir + "/" + AnalyticsFile::kName, log);
+        DesktopNotifications notifications(opt.dataDir + "/" + DesktopNotifications::kName, log);
         std::unique_ptr<PrefsStore> store = SqlitePrefsStore::Open(opt.dataDir + "/prefs.db", log);
         phases.Mark("store");
         SdlAudio audio(assets.sounds, log);
@@ -489,6 +526,8 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
         services.screenWidth = pixW;
         services.screenHeight = pixH;
         services.systemLanguage = opt.language;
+        services.moreGamesLink = CB_MORE_GAMES_LINK;
+        services.downloadLink = CB_DOWNLOAD_LINK;
         services.seed = opt.seed ? *opt.seed
                                  : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
@@ -502,6 +541,9 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
 
         GameApp app(services);
         app.ctx().log.SetEcho(true);
+        CAnalyticsManager::Attach(app.ctx(), &analytics);
+        LocalNotifications::Attach(app.ctx(), &notifications.store());
+        CrashReportManager::SetLastSessionReport(app.ctx(), lastCrash);
         app.ctx().SetScreenSize(pixW, pixH);
         app.Boot();
         phases.Mark("boot");
@@ -515,6 +557,19 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
         }
         std::sort(preload.begin(), preload.end());
         std::size_t preloaded = 0;
+        // And the sounds (the music streams from its file as it plays).
+        std::vector<std::string> clips;
+        for (const auto& entry : std::filesystem::directory_iterator(assets.sounds, ec)) {
+            const std::filesystem::path& p = entry.path();
+            if (p.extension() == ".wav" && p.stem().string().rfind("music_", 0) != 0) clips.push_back(p.stem().string());
+        }
+        std::sort(clips.begin(), clips.end());
+        // Then, during the second logo, the in-game scene's first frame is
+        // made offscreen: its sprites at their drawn sizes and its texts are
+        // ready when it shows (and kept ready, frame by frame, until then).
+        DrawList preview;
+        bool previewMade = false;
+        std::size_t warmed = 0;
 
         bool running = true;
         bool shotArmed = false;
@@ -526,11 +581,20 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
         bool throttle = !vsync;
         Uint64 windowStart = last;  // the start of the last 60 frames
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 lastNotificationCheck = 0;
 
         while (running) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_WINDOWEVENT) showAll = true;
+                if (e.type == SDL_WINDOWEVENT) {
+                    showAll = true;
+                    // A minimised or hidden window pauses the game until it shows again.
+                    const Uint8 w = e.window.event;
+                    if (!shotMode && (w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_HIDDEN))
+                        SocialSdkStarter::OnHideGame(app.ctx(), false);
+                    else if (w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_SHOWN || w == SDL_WINDOWEVENT_MAXIMIZED)
+                        SocialSdkStarter::OnHideGame(app.ctx(), true);
+                }
                 Feed(app.input(), screen, e, running);
             }
             if (!running) break;
@@ -551,6 +615,18 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
 
             app.Frame(dt);
             ++frames;
+            // A reminder that comes due while the window is in the background
+            // shows on the desktop (or, without a program for it, the window asks for attention).
+            if (now - lastNotificationCheck > freq) {
+                lastNotificationCheck = now;
+                const Uint32 wf = SDL_GetWindowFlags(window);
+                const bool background =
+                    (wf & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0 || (wf & SDL_WINDOW_INPUT_FOCUS) == 0;
+                for (const NotificationEntry& due : notifications.Check(clock.Now(0)))
+                    if (background && !shotMode && !notifications.Show(due)) SDL_FlashWindow(window, SDL_FLASH_UNTIL_FOCUSED);
+            }
+            // Tests only: crash on purpose once the board is up.
+            if (testCrash != crash::TestCrash::none && app.InGameStarted()) crash::CrashNow(testCrash);
             // The player left from the game's own exit question: its writes are in.
             if (ReadModel(app.ctx()).QuitRequested()) break;
 
@@ -602,8 +678,23 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
             const double frameMs = (SDL_GetPerformanceCounter() - now) * 1000.0 / freq;
             stats.Frame(buildMs, drawMs, frameMs, changed, app.InGameShowing());
             if (!app.InGameShowing()) {
-                while (preloaded < preload.size() && (SDL_GetPerformanceCounter() - now) / freq < 0.006) {
+                constexpr double kLoadBudget = 0.006;  // seconds of a logo frame
+                while (preloaded < preload.size() && (SDL_GetPerformanceCounter() - now) / freq < kLoadBudget) {
                     renderer.Preload(preload[preloaded++]);
+                }
+                while (preloaded == preload.size() && !clips.empty() &&
+                       (SDL_GetPerformanceCounter() - now) / freq < kLoadBudget) {
+                    audio.Preload(clips.back());
+                    clips.pop_back();
+                }
+                if (preloaded == preload.size() && app.ctx().ActiveScene() == kGameLogoScene) {
+                    if (!previewMade) {
+                        previewMade = true;
+                        app.PreviewInGame(preview);
+                    }
+                    const double left = (kLoadBudget - (SDL_GetPerformanceCounter() - now) / freq) * 1000;
+                    const std::size_t all = preview.items.size() + preview.surround.size();
+                    if (left > 0) warmed = renderer.Warm(preview, warmed >= all ? 0 : warmed, left);
                 }
             }
             if (opt.stats && !stats.stillReport.empty() && !stats.stillPrinted) {
@@ -625,6 +716,7 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
         }
         // Writes that a busy or full store refused get a last try.
         app.ctx().prefs().FlushNow();
+        notifications.Check(clock.Now(0));
         if (opt.stats) {
             std::fprintf(stderr,
                          "citybricks: main() began %.0f ms after the process started; first frame on screen "

@@ -49,8 +49,18 @@ def find_source(weight):
 LANGUAGES = ("English", "Korean", "Japanese")
 
 
+# Rows the browser page shows with the visitor's own fonts before the game
+# runs (its loading and failure words, the game's label for screen readers):
+# the game never draws them, so their glyphs stay out of its font.
+PAGE_ROWS = range(10001900, 10002000)
+
+
+def page_row(row):
+    return bool(row) and row[0].strip().isdigit() and int(row[0]) in PAGE_ROWS
+
+
 def columns(table):
-    """The text of each column of the table, comment lines left out."""
+    """The text of each column of the table, comment lines and page rows left out."""
     with open(table, encoding="utf-8-sig", newline="") as f:
         lines = [l for l in f.read().splitlines() if not l.lstrip().startswith("//")]
     rows = list(csv.reader(lines))
@@ -59,6 +69,8 @@ def columns(table):
     header = rows[0]
     text = {name: [] for name in header}
     for row in rows[1:]:
+        if page_row(row):
+            continue
         for name, cell in zip(header, row):
             text[name].append(cell)
     return {name: "".join(cells) for name, cells in text.items()}

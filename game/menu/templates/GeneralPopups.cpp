@@ -1,30 +1,25 @@
 // The general popups: leaving, starting over, how to play, the end of the
 // guided first game, the maker's other game and the settings.
+#include <utility>
+
 #include "game/menu/templates/PopupParts.h"
 #include "game/menu/templates/PopupTemplates.h"
 #include "game/shell/TextCodes.h"
 #include "game/play/CDefine.h"
 #include "game/shell/HowToPlayPopupManager.h"
 #include "game/shell/SettingPopupManager.h"
+#include "game/menu/WendlopDownload.h"
 
 namespace cb {
 
 using namespace popup;
 
 GameObject* BuildExitPopup(Context& ctx, GameObject* parent) {
-    GameObject* p = Panel(ctx, parent, CDefine::EXIT_POPUP);
-    Title(ctx, p, TextCode::EXIT_TITLE);
-    Description(ctx, p, TextCode::EXIT_BODY);
-    YesNo(ctx, p);
-    return p;
+    return Question(ctx, parent, CDefine::EXIT_POPUP, TextCode::EXIT_TITLE, TextCode::EXIT_BODY);
 }
 
 GameObject* BuildRetryPopup(Context& ctx, GameObject* parent) {
-    GameObject* p = Panel(ctx, parent, CDefine::RETRY_POPUP);
-    Title(ctx, p, TextCode::RETRY_TITLE);
-    Description(ctx, p, TextCode::RETRY_BODY);
-    YesNo(ctx, p);
-    return p;
+    return Question(ctx, parent, CDefine::RETRY_POPUP, TextCode::RETRY_TITLE, TextCode::RETRY_BODY);
 }
 
 GameObject* BuildNotEnoughItemPopup(Context& ctx, GameObject* parent) {
@@ -60,8 +55,10 @@ GameObject* BuildWendlopDownloadPopup(Context& ctx, GameObject* parent) {
     GameObject* p = Panel(ctx, parent, CDefine::Wendlop_DOWNLOAD);
     Title(ctx, p, TextCode::OTHER_GAME_TITLE);
     Description(ctx, p, TextCode::OTHER_GAME_BODY);
-    RowButton(ctx, p, "Download Button", TextCode::OTHER_GAME_DOWNLOAD, 0, 2, kYesColor);
-    RowButton(ctx, p, CDefine::NO_BUTTON, TextCode::CLOSE, 1, 2, kNoColor);
+    // Close is the first button, so the back key closes the popup.
+    RowButton(ctx, p, CDefine::CLOSE_BUTTON, TextCode::CLOSE, 1, 2, kNoColor);
+    RowButton(ctx, p, CDefine::DOWNLOAD_BUTTON, TextCode::OTHER_GAME_DOWNLOAD, 0, 2, kYesColor);
+    p->AddComponent<WendlopDownload>();
     return p;
 }
 
@@ -84,14 +81,20 @@ GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
     for (int k = 0; k < 3; ++k) {
         const Switch& s = switches[k];
         float x = -110.0f + 110.0f * static_cast<float>(k);
-        GameObject* b = ButtonAt(ctx, group, s.button, 0, {x, 92}, {84, 84}, kAccentColor);
+        GameObject* b = ButtonAt(ctx, group, s.button, 0, {x, 96}, {84, 84}, kAccentColor);
         Picture(ctx, b, "Icon", s.icon, {0, 0}, {56, 56});
-        Label(ctx, group, s.text, s.code, {x, 34}, {106, 30}, 15, kBodyColor, true);
+        Label(ctx, group, s.text, s.code, {x, 38}, {106, 30}, 15, kBodyColor, true);
     }
-    ButtonAt(ctx, group, "How To Play Button", TextCode::SETTINGS_HOW_TO_PLAY, {0, -28}, {300, 52},
-             kAccentColor, 20);
-    ButtonAt(ctx, group, "Achievement Button", TextCode::SETTINGS_ACHIEVEMENTS, {0, -88}, {300, 52},
-             kAccentColor, 20);
+    // The last one, the store's page of the maker's games, shows only when
+    // the build has that page.
+    const std::pair<const char*, int> links[] = {
+        {"How To Play Button", TextCode::SETTINGS_HOW_TO_PLAY},
+        {"Achievement Button", TextCode::SETTINGS_ACHIEVEMENTS},
+        {"More Games Button", TextCode::SETTINGS_MORE_GAMES},
+    };
+    for (int k = 0; k < 3; ++k)
+        ButtonAt(ctx, group, links[k].first, links[k].second, {0, -10 - 50.0f * static_cast<float>(k)}, {300, 44},
+                 kAccentColor, 20);
     Confirm(ctx, p, TextCode::CLOSE);
     p->AddComponent<SettingPopupManager>();
     return p;

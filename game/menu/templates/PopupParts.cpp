@@ -90,6 +90,14 @@ void YesNo(Context& ctx, GameObject* popup, int yesCode, int noCode) {
     RowButton(ctx, popup, CDefine::NO_BUTTON, noCode, 1, 2, kNoColor);
 }
 
+GameObject* Question(Context& ctx, GameObject* parent, const char* name, int title, int body) {
+    GameObject* p = Panel(ctx, parent, name);
+    Title(ctx, p, title);
+    Description(ctx, p, body);
+    YesNo(ctx, p);
+    return p;
+}
+
 void Confirm(Context& ctx, GameObject* popup, int code) {
     RowButton(ctx, popup, CDefine::CONFIRM_BUTTON, code, 0, 1, kYesColor);
 }

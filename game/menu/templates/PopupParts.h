@@ -53,6 +53,9 @@ Image* Picture(Context& ctx, GameObject* parent, const char* name, const std::st
 
 // The question popups' two-button row: "Yes Button" and "No Button".
 void YesNo(Context& ctx, GameObject* popup, int yesCode = TextCode::YES, int noCode = TextCode::NO);
+// A whole question popup: the short panel named `name`, its title, its text
+// and the Yes/No row.
+GameObject* Question(Context& ctx, GameObject* parent, const char* name, int title, int body);
 // A single "Confirm Button".
 void Confirm(Context& ctx, GameObject* popup, int code = TextCode::OK);
 // A "Close Button" (an icon in the header's corner) that closes the popup.

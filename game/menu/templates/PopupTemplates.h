@@ -33,5 +33,12 @@ GameObject* BuildAds256BuildingPopup(Context& ctx, GameObject* parent);
 // The game service's screens.
 GameObject* BuildAchievementsPopup(Context& ctx, GameObject* parent);
 GameObject* BuildLeaderboardPopup(Context& ctx, GameObject* parent);
+// The service screens are filled as they open: the achievements, and the
+// leaderboard from the current city (its arrows step through the cities).
+void FillAchievementsPopup(Context& ctx, GameObject* popup);
+void OpenLeaderboardPopup(Context& ctx, GameObject* popup);
+void FillLeaderboardPopup(Context& ctx, GameObject* popup, int city);
+// Says that the last session ended unexpectedly.
+GameObject* BuildCrashNoticePopup(Context& ctx, GameObject* parent);
 
 }  // namespace cb

@@ -100,11 +100,7 @@ GameObject* BuildCityListPopup(Context& ctx, GameObject* parent) {
 }
 
 GameObject* BuildGoToNewCityPopup(Context& ctx, GameObject* parent) {
-    GameObject* p = Panel(ctx, parent, CDefine::GO_TO_NEW_CITY_POPUP);
-    Title(ctx, p, TextCode::GO_TO_CITY_TITLE);
-    Description(ctx, p, TextCode::GO_TO_CITY_BODY);
-    YesNo(ctx, p);
-    return p;
+    return Question(ctx, parent, CDefine::GO_TO_NEW_CITY_POPUP, TextCode::GO_TO_CITY_TITLE, TextCode::GO_TO_CITY_BODY);
 }
 
 GameObject* BuildCityTargetPopup(Context& ctx, GameObject* parent) {
