@@ -210,7 +210,7 @@ void MenuController::UpdateStageProgressData() {
         InGameManager::Board(c).b_thereIsNewBuilding = true;
         c.prefs().SetInt(StageDataManager::ReturnStageBuildingKeyValue(c), 2);
     }
-    // 5, 6. The target is a level from 1 up, so the bar never divides by zero.
+    // The target is a level from 1 up, so the bar never divides by zero.
     float fraction = std::min(f_progress / std::max(f_targetValue, 1.0f), 1.0f);
     if (Slider* bar = Part(c, sliderBar, CDefine::PROGRESS_BAR_OBJ)) bar->value = fraction;
     if (Image* fill = Part(c, sliderFill, CDefine::PROGRESS_FILL_OBJ)) fill->fillAmount = fraction;
@@ -322,7 +322,7 @@ void MenuController::GoToStageWith() {
         if (auto* ui = o->GetComponent<UIManager>()) ui->SaveLastScoreToLeaderBoard();
     if (ScoreManager* sm = ScoreManager::Find(c)) sm->InitializeText();
     ScoreManager::ResetCurrentScore(c);
-    // 3, 4.
+    // The new city becomes the current one and its data is read.
     c.prefs().SetString(CDefine::CURRENT_STAGE_KEY, std::to_string(i_selectedStageNo));
     StageDataManager::InitStageData(c);
     StageDataManager::LoadStageData(c);
@@ -330,7 +330,7 @@ void MenuController::GoToStageWith() {
     if (GameObject* z = c.FindWithTag(CDefine::TAG_ZEPPELIN))
         if (auto* zm = z->GetComponent<ZeppelinManager>()) zm->InitialZeppelinPos();
     if (MusicController* m = MusicController::Find(c)) m->UpdatePlayMusic(i_selectedStageNo);
-    // 8, 9.
+    // The choice is used up, and the new city starts on a fresh board.
     i_selectedStageNo = -1;
     RestartGame();
 }
