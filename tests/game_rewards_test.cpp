@@ -2,7 +2,6 @@
 // and the airship, driven through the driver's commands and its session clock.
 #include <algorithm>
 #include <climits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,24 +9,10 @@
 #include "game/menu/GetGiftPopupManager.h"
 #include "game/menu/MenuController.h"
 #include "game/shell/ReadModel.h"
-#include "game_fixture.h"
+#include "game_lines.h"
 
 namespace cb::test {
 namespace {
-
-// Runs driver lines and returns what they print; a refused line fails the test.
-std::string Say(Game& g, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    EXPECT_EQ(g.sim.Run(in, out), 0) << out.str();
-    return out.str();
-}
-// The one line a print gives, without its line break.
-std::string Line(Game& g, const std::string& print) {
-    std::string s = Say(g, print + "\n");
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-}
 
 MenuController& Menu(Game& g) { return *g.manager().menuController; }
 bool IsOpen(Game& g, const char* popup) { return Menu(g).IsOpen(popup); }

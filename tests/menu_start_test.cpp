@@ -1,21 +1,13 @@
 // The start of the play screen: the first play, launch counting, and the popup of the maker's other game by its launch cadence.
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/menu/MenuController.h"
 #include "game/progression/StageDataManager.h"
-#include "game_fixture.h"
+#include "game_lines.h"
 
 namespace cb::test {
 namespace {
-
-std::string Say(Game& g, const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    EXPECT_EQ(g.sim.Run(in, out), 0) << out.str();
-    return out.str();
-}
 
 bool Has(const std::string& out, const std::string& part) { return out.find(part) != std::string::npos; }
 
