@@ -2,6 +2,8 @@
 // and the airship, driven through the driver's commands and its session clock.
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -339,6 +341,88 @@ TEST(Offers, TheHeadStartPutsA256InHandThatLandsAndComesBackOnUndo) {
     EXPECT_EQ(g.StoredString(CDefine::PREVIEW_KEYS(0)), "256");
 }
 
+// ------------------------------------------------------------------ a crash after a claim
+
+const char* ItemKey(int item) {
+    return item == 1 ? CDefine::UNDO_ITEM_KEY : item == 2 ? CDefine::REMOVE_ITEM_KEY : CDefine::UPGRADE_ITEM_KEY;
+}
+int StoredItems(Game& g) {
+    return g.StoredInt(CDefine::UNDO_ITEM_KEY) + g.StoredInt(CDefine::REMOVE_ITEM_KEY) +
+           g.StoredInt(CDefine::UPGRADE_ITEM_KEY);
+}
+
+// The item and quantity an open reward popup has drawn.
+struct Reward {
+    int item = 0, count = 0;
+};
+
+// The gift as a player earns it: the airship tapped while it crosses, its offer answered yes.
+Reward EarnGift(Game& g) {
+    EXPECT_EQ(Say(g, "wait airship moving 120\n").substr(0, 6), "waited");
+    Say(g, "tick 8\n");  // right of the centre, clear of the reveal button
+    Tap(g, AirshipScreen(g));
+    Say(g, "click ZeppelinPopup/Yes Button\n");
+    GameObject* p = Menu(g).FindPopup(CDefine::GIFT_POPUP);
+    auto* gift = p && p->activeSelf() ? p->GetComponent<GetGiftPopupManager>() : nullptr;
+    EXPECT_NE(gift, nullptr) << "no gift opened";
+    return gift ? Reward{gift->i_itemNumber, gift->i_itemCount} : Reward{};
+}
+// The daily bonus as a fresh install opens it.
+Reward OpenBonus(Game& g) {
+    g.sim.store().Commit({{CDefine::LAUNCH_TIME, true, {}}}, g.log);
+    Say(g, "boot\ntick 0.1\n");
+    GameObject* p = Menu(g).FindPopup(CDefine::DAILY_BONUS_POPUP);
+    auto* bonus = p && p->activeSelf() ? p->GetComponent<DailyBonusPopupManager>() : nullptr;
+    EXPECT_NE(bonus, nullptr) << "no daily bonus opened";
+    return bonus ? Reward{bonus->i_itemNumber, bonus->i_itemCount} : Reward{};
+}
+
+struct ClaimCrashCase {
+    const char* what;
+    const char* popup;
+    const char* beforeKill;  // driver lines between the claim and the crash
+};
+
+// A claim reaches the store with the items it gives, in the frame of the
+// press: a crash at once or a frame later keeps the grant, and the next
+// start neither offers the reward again nor grants it twice. (The daily
+// bonus killed on the claim's own frame is above, with the kept draw.)
+TEST(Grant, AClaimedRewardSurvivesACrashOnItsFrameOrTheNextAndIsGrantedOnce) {
+    const ClaimCrashCase cases[] = {
+        {"gift, killed on the claim's frame", CDefine::GIFT_POPUP, ""},
+        {"gift, killed a frame later", CDefine::GIFT_POPUP, "tick 0.02\n"},
+        {"daily bonus, killed a frame later", CDefine::DAILY_BONUS_POPUP, "tick 0.02\n"},
+    };
+    for (const ClaimCrashCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool gift = std::string(c.popup) == CDefine::GIFT_POPUP;
+        Game g(5);
+        g.LayIn(QuietGame());
+        if (gift) {
+            ASSERT_TRUE(g.Open(QuietGame()));
+        }
+        const Reward r = gift ? EarnGift(g) : OpenBonus(g);
+        ASSERT_GE(r.item, 1);
+        ASSERT_LE(r.item, 3);
+        ASSERT_GE(r.count, 1);
+        const int before = g.StoredInt(ItemKey(r.item)), all = StoredItems(g);
+
+        Say(g, std::string("click ") + c.popup + "/Confirm Button\n" + c.beforeKill + "kill\n");
+        EXPECT_EQ(g.StoredInt(ItemKey(r.item)), before + r.count);
+        EXPECT_EQ(StoredItems(g), all + r.count) << "only the drawn item grows";
+        if (!gift) {
+            EXPECT_EQ(g.StoredInt(CDefine::DAILY_BONUS_NAME, 0), -1);
+            EXPECT_NE(g.StoredString(CDefine::LAUNCH_TIME), "");
+        }
+
+        Say(g, "boot\ntick 1\n");
+        EXPECT_FALSE(IsOpen(g, c.popup)) << "offered again";
+        EXPECT_FALSE(IsOpen(g, CDefine::ZEPPELIN_POPUP));
+        EXPECT_EQ(Count(g, ItemKey(r.item)), before + r.count);
+        EXPECT_EQ(StoredItems(g), all + r.count);
+    }
+}
+
 // ------------------------------------------------------------------ preview reveal
 
 struct TimeTextCase {
@@ -418,6 +502,124 @@ TEST(Reveal, ADamagedStoredRevealReadsAsNoneRunning) {
         EXPECT_EQ(Countdown(g), "text AdRemainedTimerText|");
         EXPECT_EQ(Line(g, "print button PreviewButton"), "button PreviewButton|on");
     }
+}
+
+// The seconds the countdown shows ("-2:59" is 179); -1 when it shows none.
+int ShownSeconds(Game& g) {
+    const std::string t = Countdown(g);
+    const size_t bar = t.find('|');
+    int m = 0, s = 0;
+    if (bar == std::string::npos || std::sscanf(t.c_str() + bar + 1, "-%d:%d", &m, &s) != 2) return -1;
+    return m * 60 + s;
+}
+
+// The reveal as a player takes it: its button, then yes.
+void AcceptReveal(Game& g) {
+    Say(g, "click PreviewButton\n");
+    ASSERT_TRUE(IsOpen(g, CDefine::PREVIEWAD_POPUP));
+    Say(g, "click Ads_for_Preview/Yes Button\n");
+    ASSERT_EQ(ShownSeconds(g), 180);
+}
+
+// Watches the countdown frame by frame: each change is one second less and
+// comes a second after the one before, so only one countdown runs.
+void ExpectOneCountdown(Game& g, int seconds) {
+    int shown = ShownSeconds(g), changed = -1, changes = 0;
+    ASSERT_GT(shown, 0) << "no countdown";
+    for (int f = 0; f < seconds * 60; ++f) {
+        g.Frames(1);
+        const int now = ShownSeconds(g);
+        if (now == shown) continue;
+        ASSERT_EQ(now, shown - 1) << "frame " << f;
+        if (changed >= 0) {
+            ASSERT_GE(f - changed, 59) << "two steps within a second, frame " << f;
+        }
+        changed = f;
+        shown = now;
+        ++changes;
+    }
+    EXPECT_GE(changes, seconds - 1) << "the countdown stands still";
+}
+
+struct RevealCrashCase {
+    const char* what;
+    const char* beforeKill;  // driver lines between the yes and the crash
+    int resumed;             // the seconds shown after the next start
+};
+
+TEST(Reveal, AStartedRevealIsStoredOnItsFrameAndGoesOnAfterACrash) {
+    const RevealCrashCase cases[] = {
+        {"killed on the frame of the yes", "", 180},
+        {"killed a frame later", "tick 0.02\n", 180},
+        {"killed halfway through a second", "tick 3.5\n", 177},
+    };
+    for (const RevealCrashCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game g;
+        ASSERT_TRUE(g.Open(QuietGame()));
+        AcceptReveal(g);
+        Say(g, std::string(c.beforeKill) + "kill\n");
+        EXPECT_EQ(g.StoredInt(CDefine::PREV_TIMER_KEY), c.resumed);
+        Say(g, "boot\n");
+        EXPECT_EQ(ShownSeconds(g), c.resumed);
+        EXPECT_EQ(Line(g, "print button PreviewButton"), "button PreviewButton|off");
+        ExpectOneCountdown(g, 4);
+    }
+}
+
+struct SecondStartCase {
+    const char* what;
+    std::function<void(Game&)> again;  // while the countdown runs, half a second into a step
+};
+
+TEST(Reveal, NoSecondStartRunsASecondCountdown) {
+    const SecondStartCase cases[] = {
+        {"its button pressed again",
+         [](Game& g) {
+             Say(g, "click PreviewButton\ntick 0.1\n");
+             EXPECT_FALSE(IsOpen(g, CDefine::PREVIEWAD_POPUP)) << "offered while it runs";
+         }},
+        {"its offer's yes taken again", [](Game& g) { Menu(g).PopupYesButtonAction(CDefine::PREVIEWAD_POPUP); }},
+        {"the settings opened and closed", [](Game& g) { Say(g, "click SettingsButton\ntick 0.5\nclick Settings/Confirm Button\n"); }},
+        {"the app hidden and shown", [](Game& g) { Say(g, "app hide\ntick 2\napp show\n"); }},
+        {"the game started over",
+         [](Game& g) {
+             Say(g, "click RetryButton\nclick Retry/Yes Button\n");
+             EXPECT_TRUE(g.SettleAnswering());
+         }},
+        {"a crash and a start", [](Game& g) { Say(g, "kill\nboot\n"); }},
+    };
+    for (const SecondStartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game g;
+        ASSERT_TRUE(g.Open(QuietGame()));
+        AcceptReveal(g);
+        Say(g, "tick 2.5\n");
+        ASSERT_EQ(ShownSeconds(g), 178);
+        c.again(g);
+        EXPECT_EQ(ShownSeconds(g), 178) << "started afresh or lost time";
+        ExpectOneCountdown(g, 5);
+    }
+}
+
+TEST(Reveal, TheGuidedGamesEndStartsOneCountdownStoredAtOnce) {
+    // A first start: the guide's six drops and its items, then the reveal button that ends it.
+    Game g(Game::MakeOptions(1, {}));
+    Say(g, "boot\ntick 1.5\ndrop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\n"
+           "drop 2\nsettle\nclick PreviewButton\nclick UpgradeButton\ntick 0.3\ntap cell 22\ntick 1.5\nsettle\n"
+           "click UpgradeButton\nclick RemoveButton\ntick 0.3\ntap cell 28\ntick 1.5\nsettle\n"
+           "click UndoButton\ntick 0.5\nclick PreviewButton\ntick 1.0\nclick PreviewButton\n");
+    EXPECT_EQ(ShownSeconds(g), 180);
+    EXPECT_EQ(g.StoredInt(CDefine::PREV_TIMER_KEY), 180);
+    EXPECT_FALSE(IsOpen(g, CDefine::PREVIEWAD_POPUP)) << "the guide grants the reveal without asking";
+    Say(g, "tick 0.5\n");
+    ASSERT_TRUE(IsOpen(g, CDefine::TUTORIAL_DONE));
+    g.AnswerPopups();
+    // Then the city's goal the guide held back; the countdown stands behind both.
+    ASSERT_GT(g.RunUntil([&] { return IsOpen(g, CDefine::CITY_TARGET_POPUP); }, 120), 0);
+    g.AnswerPopups();
+    EXPECT_EQ(ShownSeconds(g), 180);
+    ExpectOneCountdown(g, 5);
 }
 
 // ------------------------------------------------------------------ airship
