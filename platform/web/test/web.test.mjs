@@ -1,7 +1,8 @@
 // The browser game in headless Chromium: it boots without console errors,
 // reaches the board, takes drops from the mouse and from touch where the
 // player aims them, resumes after a reload, survives a full localStorage,
-// plays offline once loaded, and looks like the reviewed picture.
+// plays offline once loaded, looks like the reviewed picture, and asks for
+// notification permission only when the player taps for the reminder.
 // It also measures the first load (bytes, time) and the frame script time
 // while bricks merge.
 //
@@ -17,6 +18,7 @@ import { chromium } from 'playwright-core';
 import { PAST_FIRST_GAME } from './past_first_game.mjs';
 import { startServer } from '../serve.mjs';
 import { playTests } from './play.mjs';
+import { reminderTests } from './reminder.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const dist = path.resolve(process.env.CB_WEB_DIST || path.join(here, '..', '..', '..', 'build-web', 'dist'));
@@ -525,6 +527,9 @@ async function main() {
 
     // --- 6. Input and reads against the driver (play.mjs).
     await playTests({ browser, url, check, newContext, waitForBoard });
+
+    // --- 7. Notification permission for the daily-bonus reminder (reminder.mjs).
+    await reminderTests({ browser, url, check, newContext, waitForBoard });
   } catch (err) {
     check('the run completes', false, err && err.stack ? err.stack.split('\n').slice(0, 4).join(' ') : String(err));
   } finally {

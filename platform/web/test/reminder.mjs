@@ -1,0 +1,151 @@
+// The daily-bonus reminder in the browser: the page asks for notification
+// permission only when the player taps the play screen's invitation, never
+// as it loads or as the game schedules the reminder; the answer is taken
+// once; with permission granted the reminder the game hands over shows
+// when it comes due while the page is in the background, and not in front.
+
+// A device past the guided first game, with the notice agreed to and its
+// last daily bonus long ago: the bonus opens at once and schedules the reminder.
+const BONUS_DUE = () => {
+  try {
+    localStorage.setItem('citybricks.STAGE_LAUNCH_COUNTER_KEY', 's:1');
+    localStorage.setItem('citybricks.NOTICE_POPUP_KEY', 'i:1');
+    localStorage.setItem('citybricks.LaunchTime', 's:2001/01/01 00:00:01');
+  } catch (e) { /* a frame without storage */ }
+};
+
+// Watches the page's side of notifications: how often permission was
+// asked, the notifications shown, the long timers (the reminder is a day
+// away) kept for the test to run, and the page put in the background on
+// request. `answer`: the player's answer to the request (null: the
+// browser's own Notification, permission left to the browser context).
+const WATCH_NOTIFICATIONS = (answer) => {
+  const long = new Map();
+  const seen = window.__notify = {
+    asked: 0, shown: [], hidden: false,
+    timers: () => long.size,
+    // Runs the one long timer there is, as if its day had passed (kept, so
+    // a test can run it with the page in front and then in the background).
+    runTimer: () => [...long.values()][0](),
+  };
+  const later = window.setTimeout, cancel = window.clearTimeout;
+  let nextId = 1e9;
+  window.setTimeout = function (fn, ms, ...rest) {
+    if (typeof fn !== 'function' || !(ms > 3600 * 1000)) return later.call(window, fn, ms, ...rest);
+    long.set(++nextId, fn);
+    return nextId;
+  };
+  window.clearTimeout = function (id) {
+    if (!long.delete(id)) cancel.call(window, id);
+  };
+  Object.defineProperty(Document.prototype, 'hidden', { configurable: true, get: () => seen.hidden });
+  const Real = window.Notification;
+  let permission = 'default';
+  function Watched(title, options) {
+    seen.shown.push({ title, body: options && options.body, tag: options && options.tag });
+    if (answer === null && Real) return new Real(title, options);
+  }
+  Object.defineProperty(Watched, 'permission', {
+    get: () => (answer === null ? Real.permission : permission),
+  });
+  Watched.requestPermission = function (callback) {
+    seen.asked++;
+    if (answer === null) return Real.requestPermission(callback);
+    permission = answer;
+    // As browsers do: the old callback and the promise both answer.
+    if (typeof callback === 'function') callback(answer);
+    return Promise.resolve(answer);
+  };
+  window.Notification = Watched;
+};
+
+const ASK_TEXT = 'Tap to get a reminder of the next bonus';
+const NEXT_TEXT = /^Next bonus in \d+ h$/;
+
+async function texts(page) {
+  return page.evaluate(() => cityBricks.drawList().filter((d) => d.kind === 'text').map((d) => d.text));
+}
+// Waits until the play screen's hint reads as `want` (a text or a pattern).
+async function hintReads(page, want, timeout = 3000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const all = await texts(page);
+    const hit = all.find((t) => (typeof want === 'string' ? t === want : want.test(t)));
+    if (hit) return hit;
+    if (Date.now() > deadline) return null;
+    await page.waitForTimeout(100);
+  }
+}
+async function tapHint(page) {
+  const at = await page.evaluate(() => cityBricks.object('BonusHint'));
+  if (!at) throw new Error('the play screen has no bonus hint');
+  await page.mouse.click(at.x, at.y);
+  await page.waitForTimeout(400);
+}
+const seen = (page) => page.evaluate(() => ({
+  asked: window.__notify.asked, shown: window.__notify.shown.length, timers: window.__notify.timers(),
+}));
+
+export async function reminderTests({ browser, url, check, newContext, waitForBoard }) {
+  // --- The player answers the request, yes or no.
+  const answers = [{ answer: 'granted', what: 'allowed' }, { answer: 'denied', what: 'refused' }];
+  for (const { answer, what } of answers) {
+    const { context, log } = await newContext(browser, { init: BONUS_DUE });
+    await context.addInitScript(WATCH_NOTIFICATIONS, answer);
+    const page = await context.newPage();
+    await page.goto(url('nosw=1'));
+    // The bonus opens over the board; the player claims it.
+    await waitForBoard(page);
+    await page.waitForFunction(() => cityBricks.reminder() !== null, null, { timeout: 10000, polling: 50 });
+    let s = await seen(page);
+    check(`reminder ${what}: no permission asked as the page loads and the reminder is scheduled`, s.asked === 0,
+          JSON.stringify(s));
+    const invite = await hintReads(page, ASK_TEXT);
+    check(`reminder ${what}: the play screen invites a tap for the reminder`, invite !== null,
+          JSON.stringify(await texts(page)));
+
+    await tapHint(page);
+    s = await seen(page);
+    check(`reminder ${what}: a tap on the invitation asks once`, s.asked === 1, JSON.stringify(s));
+    const hint = await hintReads(page, NEXT_TEXT);
+    check(`reminder ${what}: once answered the hint tells the time to the next bonus`, hint !== null,
+          JSON.stringify(await texts(page)));
+    await tapHint(page);
+    s = await seen(page);
+    check(`reminder ${what}: an answer given is not asked again`, s.asked === 1, JSON.stringify(s));
+    check(`reminder ${what}: the page holds the one reminder`, s.timers === 1, JSON.stringify(s));
+    check(`reminder ${what}: no console error`, log.errors.length === 0, log.errors.join(' | '));
+    await context.close();
+  }
+
+  // --- Permission granted beforehand (the browser's own Notification):
+  //     nothing is asked, and the reminder shows only in the background.
+  {
+    const { context, log } = await newContext(browser, { init: BONUS_DUE });
+    await context.grantPermissions(['notifications']);
+    await context.addInitScript(WATCH_NOTIFICATIONS, null);
+    const page = await context.newPage();
+    await page.goto(url('nosw=1'));
+    await waitForBoard(page);
+    await page.waitForFunction(() => cityBricks.reminder() !== null, null, { timeout: 10000, polling: 50 });
+    const hint = await hintReads(page, NEXT_TEXT);
+    check('reminder granted: the hint tells the time to the next bonus, with no invitation', hint !== null,
+          JSON.stringify(await texts(page)));
+    let s = await seen(page);
+    check('reminder granted: no permission asked', s.asked === 0, JSON.stringify(s));
+    check('reminder granted: the page holds the one reminder', s.timers === 1, JSON.stringify(s));
+    // Due with the page in front: the game says so itself, no notification.
+    await page.evaluate(() => { window.__notify.hidden = false; window.__notify.runTimer(); });
+    s = await seen(page);
+    check('reminder granted: none shows while the page is in front', s.shown === 0, JSON.stringify(s));
+    // Due with the page in the background: it shows, with the game's words.
+    await page.evaluate(() => { window.__notify.hidden = true; window.__notify.runTimer(); });
+    const shown = await page.evaluate(() => window.__notify.shown);
+    check('reminder granted: it shows in the background with its title and text',
+          shown.length === 1 && shown[0].title === 'Your daily bonus is ready!' &&
+          shown[0].body === "Come back and collect today's free items." && shown[0].tag === 'Tovalin',
+          JSON.stringify(shown));
+    check('reminder granted: no console error', log.errors.length === 0, log.errors.join(' | '));
+    await context.close();
+  }
+}
