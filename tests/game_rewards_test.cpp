@@ -397,9 +397,10 @@ TEST(Grant, AClaimedRewardSurvivesACrashOnItsFrameOrTheNextAndIsGrantedOnce) {
         SCOPED_TRACE(c.what);
         const bool gift = std::string(c.popup) == CDefine::GIFT_POPUP;
         Game g(5);
-        g.LayIn(QuietGame());
         if (gift) {
             ASSERT_TRUE(g.Open(QuietGame()));
+        } else {
+            g.LayIn(QuietGame());
         }
         const Reward r = gift ? EarnGift(g) : OpenBonus(g);
         ASSERT_GE(r.item, 1);
