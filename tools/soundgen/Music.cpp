@@ -62,6 +62,17 @@ std::vector<T> Joined(std::initializer_list<std::vector<T>> parts) {
     return out;
 }
 
+// The whole loop: the tune (or verse) for A and again for A', then the
+// middle part and the bridge, each from its part's first beat.
+std::vector<Note> FormNotes(const Song& s, const char* tune, const char* middle, const char* bridge) {
+    return Joined({PartNotes(s, Part::kA, tune), PartNotes(s, Part::kAgain, tune), PartNotes(s, Part::kB, middle),
+                   PartNotes(s, Part::kBridge, bridge)});
+}
+std::vector<Chord> FormChords(const Song& s, const char* verse, const char* middle, const char* bridge) {
+    return Joined({PartChords(s, Part::kA, verse), PartChords(s, Part::kAgain, verse), PartChords(s, Part::kB, middle),
+                   PartChords(s, Part::kBridge, bridge)});
+}
+
 // Written notes to timed line notes; `legato` stretches each note to meet the
 // next one so the voice slides, otherwise notes keep `gate` of their length.
 std::vector<LineNote> ToLine(const Song& s, const std::vector<Note>& notes, float transpose, float amp, double gate,
@@ -161,8 +172,7 @@ Samples MusicSeoul(int rate) {
         "E5:6 G5:3 A5:3 | G5:3 E5:3 ~D5:6 | C5:3 D5:1 E5:2 ~A5:6 | G5:2 A5:1 G5:3 ~E5:6 |"
         "E5:3 G5:3 A5:2 C6:1 A5:3 | G5:3 E5:1 D5:2 ~E5:6 | C5:3 D5:3 E5:3 G5:3 | ^A5:6 G5:3 D5:3";
     const char* bridge = "r:6 E5:3 D5:3 | ~C5:12 | r:6 A4:3 C5:3 | ~D5:9 E5:1 D5:2";
-    const std::vector<Note> melody = Joined({PartNotes(s, Part::kA, tune), PartNotes(s, Part::kAgain, tune),
-                                             PartNotes(s, Part::kB, middle), PartNotes(s, Part::kBridge, bridge)});
+    const std::vector<Note> melody = FormNotes(s, tune, middle, bridge);
     for (const Note& n : melody) {
         PluckTone t = gayageum;
         if (n.mark == '^') t.bend = -1.0f;
@@ -190,10 +200,8 @@ Samples MusicSeoul(int rate) {
     low.bright = 0.25f;
     low.vibDepth = 0.2f;
     const char* roots = "G5:12 G5:12 C5:12 D5:12 G5:12 E5:12 C5:12 G5:12";
-    const std::vector<Chord> chords = Joined(
-        {PartChords(s, Part::kA, roots), PartChords(s, Part::kAgain, roots),
-         PartChords(s, Part::kB, "E5:12 E5:12 A5:12 C5:12 E5:12 D5:12 C5:12 D5:12"),
-         PartChords(s, Part::kBridge, "C5:12 D5:12 E5:12 D5:12")});
+    const std::vector<Chord> chords =
+        FormChords(s, roots, "E5:12 E5:12 A5:12 C5:12 E5:12 D5:12 C5:12 D5:12", "C5:12 D5:12 E5:12 D5:12");
     for (const Chord& c : chords) {
         const int r = ChordTone(c, 43);  // from G2 up
         const bool bridgeBar = c.beat >= s.Start(Part::kBridge);
@@ -279,18 +287,15 @@ Samples MusicTokyo(int rate) {
         "D5:2 F5:1 E5:1 | D5:1 Bb4:1 A4:2 | F5:1.5 E5:0.5 D5:1 E5:1 | ^A5:4 |"
         "Bb5:1 A5:1 F5:1 E5:1 | D5:1.5 E5:0.5 F5:2 | E5:1 D5:1 Bb4:1 D5:1 | ^E5:3 r:1";
     const char* bridge = "r:2 A5:1 F5:1 | E5:4 | r:2 D5:1 Bb4:1 | A4:2 r:1 A3:0.125 Bb3 D4 E4 F4 A4 Bb4 D5";
-    const std::vector<Note> melody = Joined({PartNotes(s, Part::kA, tune), PartNotes(s, Part::kAgain, tune),
-                                             PartNotes(s, Part::kB, middle), PartNotes(s, Part::kBridge, bridge)});
+    const std::vector<Note> melody = FormNotes(s, tune, middle, bridge);
     for (const Note& n : melody) {
         PluckTone t = koto;
         if (n.mark == '^') t.bend = -1.0f;
         Pluck(kotoBus, s.At(n.beat), MidiHz(static_cast<float>(n.midi)), s.Len(n.beat, n.len), n.vel * 0.85f, t, s.rng);
     }
     const char* verse = "A5:4 Bbmaj7:4 Dm:4 Bb:4 A5:4 Bbmaj7:4 Dm:4 A5:4";
-    const std::vector<Chord> chords = Joined(
-        {PartChords(s, Part::kA, verse), PartChords(s, Part::kAgain, verse),
-         PartChords(s, Part::kB, "Dm:4 Bb:4 F:4 A5:4 Dm:4 Bbmaj7:4 Dm:4 A5:4"),
-         PartChords(s, Part::kBridge, "Bbmaj7:4 Dm:4 Bbmaj7:4 A5:4")});
+    const std::vector<Chord> chords =
+        FormChords(s, verse, "Dm:4 Bb:4 F:4 A5:4 Dm:4 Bbmaj7:4 Dm:4 A5:4", "Bbmaj7:4 Dm:4 Bbmaj7:4 A5:4");
     PluckTone lowKoto = koto;
     lowKoto.decay = 1.2f;
     lowKoto.bright = 0.5f;
@@ -404,12 +409,7 @@ Samples MusicParis(int rate) {
         "A5:1 C6:1 A5:1 | F5:0.5 E5:0.5 F5:2 | G5:1 E5:1 C5:1 | C#5:0.5 D5:0.5 E5:1 G5:1 |"
         "F5:1 A5:1 F5:1 | D5:0.5 E5:0.5 F5:0.5 E5:0.5 D5:0.5 B4:0.5 | C5:2 E5:1 | G#4:1 B4:1 D5:1";
     const char* bridge = "F5:3 | E5:1.5 D5:1.5 | C5:3 | A4:3 | D#5:3 | F#5:1.5 A5:1.5 | G#5:3 | B4:1 D5:1 D#5:1";
-    Line(s.main,
-         ToLine(s,
-                Joined({PartNotes(s, Part::kA, tune), PartNotes(s, Part::kAgain, tune), PartNotes(s, Part::kB, middle),
-                        PartNotes(s, Part::kBridge, bridge)}),
-                0.0f, 0.5f, 0.9, false),
-         reeds, s.rng);
+    Line(s.main, ToLine(s, FormNotes(s, tune, middle, bridge), 0.0f, 0.5f, 0.9, false), reeds, s.rng);
     // The second time round a lower reed plays along.
     SubTone lowReed = reeds;
     lowReed.unison = 1;
@@ -417,10 +417,9 @@ Samples MusicParis(int rate) {
     Line(s.main, ToLine(s, PartNotes(s, Part::kAgain, tune), -12.0f, 0.28f, 0.9, false), lowReed, s.rng);
 
     const char* verse = "Am:3 Am:3 E7:3 E7:3 E7:3 E7:3 Am:3 Am:3 Dm:3 Dm:3 Am:3 Am:3 E7:3 E7:3 Am:3 E7:3";
-    const std::vector<Chord> chords = Joined(
-        {PartChords(s, Part::kA, verse), PartChords(s, Part::kAgain, verse),
-         PartChords(s, Part::kB, "C:3 C:3 G7:3 G7:3 G7:3 G7:3 C:3 C:3 F:3 F:3 C:3 A7:3 Dm:3 G7:3 C:3 E7:3"),
-         PartChords(s, Part::kBridge, "Dm:3 Dm:3 Am:3 Am:3 B7:3 B7:3 E7:3 E7:3")});
+    const std::vector<Chord> chords =
+        FormChords(s, verse, "C:3 C:3 G7:3 G7:3 G7:3 G7:3 C:3 C:3 F:3 F:3 C:3 A7:3 Dm:3 G7:3 C:3 E7:3",
+                   "Dm:3 Dm:3 Am:3 Am:3 B7:3 B7:3 E7:3 E7:3");
     SubTone bass = reeds;
     bass.unison = 1;
     bass.cutoff = 500.0f;
@@ -471,8 +470,7 @@ Samples MusicNewYork(int rate) {
         "D5:0.5 F5:0.5 A5:1 G5:0.5 F5:0.5 D5:0.5 B4:0.5 | G5:1.5 F5:0.5 D5:0.5 B4:0.5 G4:1 |"
         "E5:0.5 G5:0.5 C6:1 A5:0.5 C#5:0.5 E5:1 | D5:0.5 F5:0.5 A5:0.5 C6:0.5 B5:1 G5:1";
     const char* bridge = "r:4 | r:4 | E5:0.5 G5:0.5 B5:0.5 A5:0.5 r:2 | F5:0.5 A5:0.5 C6:0.5 B5:0.5 G5:0.5 F5:0.5 D5:1";
-    const std::vector<Note> line = Joined({PartNotes(s, Part::kA, tune), PartNotes(s, Part::kAgain, tune),
-                                           PartNotes(s, Part::kB, middle), PartNotes(s, Part::kBridge, bridge)});
+    const std::vector<Note> line = FormNotes(s, tune, middle, bridge);
     const double unison = s.Start(Part::kAgain) + 16;  // A' from its fifth bar
     for (const Note& n : line) {
         const float amp = n.vel * (n.beat - std::floor(n.beat) > 0.1 ? 0.42f : 0.5f);
@@ -483,10 +481,9 @@ Samples MusicNewYork(int rate) {
     }
 
     const char* verse = "Cmaj7:4 A7:4 Dm7:4 G7:4 Em7:2 A7:2 Dm7:2 G7:2 Cmaj7:2 A7:2 Dm7:2 G7:2";
-    const std::vector<Chord> chords = Joined(
-        {PartChords(s, Part::kA, verse), PartChords(s, Part::kAgain, verse),
-         PartChords(s, Part::kB, "Fmaj7:4 Bb7:4 Em7:4 A7:4 Dm7:4 G7:4 Cmaj7:2 A7:2 Dm7:2 G7:2"),
-         PartChords(s, Part::kBridge, "Dm7:4 G7:4 Em7:2 A7:2 Dm7:2 G7:2")});
+    const std::vector<Chord> chords =
+        FormChords(s, verse, "Fmaj7:4 Bb7:4 Em7:4 A7:4 Dm7:4 G7:4 Cmaj7:2 A7:2 Dm7:2 G7:2",
+                   "Dm7:4 G7:4 Em7:2 A7:2 Dm7:2 G7:2");
     for (const Chord& c : chords) {
         const std::vector<int> voice = Voicing(c, 52, 4);
         // Whole-bar chords: short on one, long on the and of two. Half-bar
@@ -512,12 +509,11 @@ Samples MusicNewYork(int rate) {
     upright.release = 0.1f;
     const char* walk =
         "C3 B2 A2 G2 | A2 C#3 E3 C#3 | D3 C3 A2 F2 | G2 A2 B2 D3 | E3 D3 C#3 A2 | D3 F2 G2 B2 | C3 E3 A2 C#3 | D3 F2 G2 B2";
-    const std::vector<Note> bassLine = Joined(
-        {PartNotes(s, Part::kA, walk), PartNotes(s, Part::kAgain, walk),
-         PartNotes(s, Part::kB,
-                   "F2 A2 C3 E3 | Bb2 D3 F3 Ab2 | E2 G2 B2 D3 | A2 C#3 E3 G2 | D3 F3 A2 C3 | G2 B2 D3 F2 | C3 E3 A2 C#3 |"
-                   "D3 F2 G2 B2"),
-         PartNotes(s, Part::kBridge, "D3:4 | G2:4 | E3:1 E3 A2 A2 | D3 F2 G2 B2")});
+    const std::vector<Note> bassLine = FormNotes(
+        s, walk,
+        "F2 A2 C3 E3 | Bb2 D3 F3 Ab2 | E2 G2 B2 D3 | A2 C#3 E3 G2 | D3 F3 A2 C3 | G2 B2 D3 F2 | C3 E3 A2 C#3 |"
+        "D3 F2 G2 B2",
+        "D3:4 | G2:4 | E3:1 E3 A2 A2 | D3 F2 G2 B2");
     for (const Note& n : bassLine)
         Pluck(s.main, s.At(n.beat), MidiHz(static_cast<float>(n.midi)), s.Len(n.beat, n.len * 0.92),
               0.6f, upright, s.rng);
@@ -574,8 +570,7 @@ Samples MusicDodgeCity(int rate) {
         "B4:0.5 D5:0.5 E5:1 G5:1 E5:1 | ^A5:1 G5:0.5 E5:0.5 C#5:2 | D5:1 F#5:0.5 A5:0.5 F#5:1 D5:1 |"
         "A4:1 B4:0.5 C5:0.5 D5:2";
     const char* bridge = "r:2 G4:1 A4:1 | B4:2 D5:2 | C#5:1 E5:1 G5:1 E5:1 | F#5:2 ^A5:2";
-    for (const Note& n : Joined({PartNotes(s, Part::kA, tune), PartNotes(s, Part::kAgain, tune),
-                                 PartNotes(s, Part::kB, middle), PartNotes(s, Part::kBridge, bridge)})) {
+    for (const Note& n : FormNotes(s, tune, middle, bridge)) {
         PluckTone t = twang;
         if (n.mark == '^') t.bend = -2.0f;
         Pluck(lead, s.At(n.beat), MidiHz(static_cast<float>(n.midi)), s.Len(n.beat, n.len), n.vel * 0.8f, t, s.rng);
@@ -600,10 +595,7 @@ Samples MusicDodgeCity(int rate) {
     harp.formantMix = 0.5f;
 
     const char* verse = "G:4 C:4 G:4 D:4 G:4 C:4 D:4 G:4";
-    const std::vector<Chord> chords =
-        Joined({PartChords(s, Part::kA, verse), PartChords(s, Part::kAgain, verse),
-                PartChords(s, Part::kB, "C:4 G:4 C:4 G:4 Em:4 A7:4 D:4 D7:4"),
-                PartChords(s, Part::kBridge, "C:4 G:4 A7:4 D7:4")});
+    const std::vector<Chord> chords = FormChords(s, verse, "C:4 G:4 C:4 G:4 Em:4 A7:4 D:4 D7:4", "C:4 G:4 A7:4 D7:4");
     std::vector<Note> harmony;
     for (const Note& n : PartNotes(s, Part::kAgain, tune)) {
         if (n.len < 1.0) continue;
@@ -694,8 +686,7 @@ Samples MusicCairo(int rate) {
         "G4:0.5 A4:0.5 Bb4:0.5 A4:0.5 ~G4:2 | D5:0.5 Eb5:0.5 F#5:1 G5:0.5 F#5:0.5 Eb5:1 | D5:1 Eb5:0.5 D5:0.5 C5:1 Bb4:1 |"
         "A4:0.5 Bb4:0.5 C5:0.5 Bb4:0.5 A4:0.5 G4:0.5 F#4:1 | ~G4:2 A4:1 F#4:1";
     const char* bridge = "~D4:4 | r:2 Eb4:1 F#4:1 | ~G4:2 F#4:1 Eb4:1 | D4:2 C4:1 Eb4:1";
-    const std::vector<Note> notes = Joined({PartNotes(s, Part::kA, tune), PartNotes(s, Part::kAgain, tune),
-                                            PartNotes(s, Part::kB, middle), PartNotes(s, Part::kBridge, bridge)});
+    const std::vector<Note> notes = FormNotes(s, tune, middle, bridge);
     for (const Note& n : notes) {
         const float hz = MidiHz(static_cast<float>(n.midi));
         if (n.mark == '~') {  // risha tremolo: re-struck every sixteenth
@@ -821,12 +812,7 @@ Samples MusicHongKong(int rate) {
         "G5:1 F#5:0.5 E5:0.5 B5:1 A5:1 | A5:1.5 G5:0.5 F#5:1 E5:1 | F#5:1 E5:0.5 D5:0.5 E5:1 F#5:1 | E5:3 r:1";
     const char* bridge = "r:2 F#5:1 A5:1 | G5:2 D5:2 | E5:1 G5:1 B5:1 A5:1 | ^A5:3 r:1";
     Bus lead = s.NewBus();
-    Line(lead,
-         ToLine(s,
-                Joined({PartNotes(s, Part::kA, tune), PartNotes(s, Part::kAgain, tune),
-                        PartNotes(s, Part::kB, chorus), PartNotes(s, Part::kBridge, bridge)}),
-                0.0f, 0.6f, 0.97, true),
-         erhu, s.rng);
+    Line(lead, ToLine(s, FormNotes(s, tune, chorus, bridge), 0.0f, 0.6f, 0.97, true), erhu, s.rng);
     Echo echo(rate, static_cast<float>(s.Len(0, 0.5)), 0.2f, 0.18f, 3000.0f);
     lead.Apply(echo);
     s.main.Mix(lead, 1.0f);
@@ -846,10 +832,7 @@ Samples MusicHongKong(int rate) {
     Line(s.main, ToLine(s, PartNotes(s, Part::kAgain, tune), 12.0f, 0.2f, 0.95, true), dizi, s.rng);
 
     const char* verse = "D:4 A:4 Bm:4 G:4 D:4 A:4 Bm:4 G:2 A:2";
-    const std::vector<Chord> chords =
-        Joined({PartChords(s, Part::kA, verse), PartChords(s, Part::kAgain, verse),
-                PartChords(s, Part::kB, "G:4 A:4 F#m:4 Bm:4 Em:4 A:4 D:4 A:4"),
-                PartChords(s, Part::kBridge, "Bm:4 G:4 Em:4 A:4")});
+    const std::vector<Chord> chords = FormChords(s, verse, "G:4 A:4 F#m:4 Bm:4 Em:4 A:4 D:4 A:4", "Bm:4 G:4 Em:4 A:4");
     FmTone keys;
     keys.ratio = 1.0f;
     keys.index = 1.8f;
@@ -932,10 +915,7 @@ Samples MusicHongKong(int rate) {
 Samples MusicNewCity(int rate) {
     Song s(rate, {108.0, 4, 8, 0.5}, 8, "music_newcity");
     const char* verse = "Am:4 F:4 C:4 G:4 Am:4 F:4 C:4 G:4";
-    const std::vector<Chord> chords =
-        Joined({PartChords(s, Part::kA, verse), PartChords(s, Part::kAgain, verse),
-                PartChords(s, Part::kB, "F:4 G:4 Em:4 Am:4 F:4 G:4 Am:4 Am:4"),
-                PartChords(s, Part::kBridge, "F:4 G:4 Am:4 E:4")});
+    const std::vector<Chord> chords = FormChords(s, verse, "F:4 G:4 Em:4 Am:4 F:4 G:4 Am:4 Am:4", "F:4 G:4 Am:4 E:4");
     SubTone arp;
     arp.saw = 0.7f;
     arp.pulse = 0.5f;
