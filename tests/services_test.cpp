@@ -21,15 +21,25 @@ const char* const kGame =
     "pref set PVK0 string 4\n"
     "pref set PVK1 string 2\n";
 
-std::string Play(const std::string& script) {
+// A driver on the test tables with its store in memory.
+Sim::Options TestOptions() {
     Sim::Options o;
     o.tableDir = CB_TEST_TABLE_DIR;
     o.memoryStore = true;
-    Sim sim(o);
-    std::istringstream in(std::string(kGame) + script);
+    return o;
+}
+
+// Runs a script on the driver and gives back what it printed.
+std::string RunScript(Sim& sim, const std::string& script) {
+    std::istringstream in(script);
     std::ostringstream out;
     EXPECT_EQ(sim.Run(in, out), 0) << out.str();
     return out.str();
+}
+
+std::string Play(const std::string& script) {
+    Sim sim(TestOptions());
+    return RunScript(sim, std::string(kGame) + script);
 }
 
 struct ServiceCase {
@@ -109,17 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The daily-bonus reminder, on a held clock so that its times are exact.
 std::string Reminder(const std::string& script) {
-    Sim::Options o;
-    o.tableDir = CB_TEST_TABLE_DIR;
-    o.memoryStore = true;
-    Sim sim(o);
-    std::istringstream in(
-        "pref set STAGE_LAUNCH_COUNTER_KEY string 5\npref set GAME_PLAYING_STATUS int 1\npref set NOTICE_POPUP_KEY int 1\n"
-        "pref set WENDLOP_DOWNLOAD_KEY int 1\npref set LaunchTime string 2025/12/30 08:00:00\nclock set 2026/01/01 12:00:00\nclock hold\n" +
-        script);
-    std::ostringstream out;
-    EXPECT_EQ(sim.Run(in, out), 0) << out.str();
-    return out.str();
+    Sim sim(TestOptions());
+    return RunScript(sim,
+                     "pref set STAGE_LAUNCH_COUNTER_KEY string 5\npref set GAME_PLAYING_STATUS int 1\n"
+                     "pref set NOTICE_POPUP_KEY int 1\npref set WENDLOP_DOWNLOAD_KEY int 1\n"
+                     "pref set LaunchTime string 2025/12/30 08:00:00\nclock set 2026/01/01 12:00:00\nclock hold\n" +
+                         script);
 }
 
 struct ReminderCase {
@@ -229,18 +234,13 @@ TEST(ServiceEvents, AStartLogsItsEventsInOrder) {
         << later;
     EXPECT_NE(later.find("count event Show_Notice_Popup|2\n"), std::string::npos) << later;
 
-    Sim::Options o;
-    o.tableDir = CB_TEST_TABLE_DIR;
-    o.memoryStore = true;
-    Sim sim(o);
-    std::istringstream in("boot\nprint popups\nprint events\n");
-    std::ostringstream first;
-    ASSERT_EQ(sim.Run(in, first), 0) << first.str();
-    EXPECT_EQ(inOrder(first.str(), {"Show_Notice_Popup|CompanyLogoScene|show",
-                                    "ScreenName|CompanyLogoScene|CompanySceneController", "login|method|device",
-                                    "Show_Notice_Popup|CompanyLogoScene|show"}),
+    Sim sim(TestOptions());
+    const std::string first = RunScript(sim, "boot\nprint popups\nprint events\n");
+    EXPECT_EQ(inOrder(first, {"Show_Notice_Popup|CompanyLogoScene|show",
+                              "ScreenName|CompanyLogoScene|CompanySceneController", "login|method|device",
+                              "Show_Notice_Popup|CompanyLogoScene|show"}),
               "")
-        << first.str();
+        << first;
 }
 
 // Hiding the app stops game time though the play controller sets its time
@@ -263,61 +263,39 @@ TEST(ServiceHide, HidingPausesAndShowingKeepsThePopupsPause) {
     EXPECT_NEAR(t[4].first - t[3].first, 0, 1e-9) << "the settings still hold the game\n" << out;
 }
 
-}  // namespace
-
-namespace {
-
 // A crash report from the last session is told at the first start after it,
 // over the game, and not again.
 TEST(ServiceCrashNotice, TheLastSessionsCrashIsToldOnce) {
-    Sim::Options o;
-    o.tableDir = CB_TEST_TABLE_DIR;
-    o.memoryStore = true;
+    Sim::Options o = TestOptions();
     o.lastSessionReport = "City Bricks crash report\nsignal 11 SIGSEGV (invalid memory access)\n";
     Sim sim(o);
-    std::istringstream in(std::string(kGame) +
-                          "boot\ntick 0.5\nprint popups\nprint text Crash_Notice/Description Text\n"
-                          "click Crash_Notice/Confirm Button\ntick 0.5\nprint popups\nkill\nboot\ntick 0.5\n"
-                          "print popups\nprint log\n");
-    std::ostringstream out;
-    ASSERT_EQ(sim.Run(in, out), 0) << out.str();
-    const std::string s = out.str();
+    const std::string s = RunScript(sim, std::string(kGame) +
+                                             "boot\ntick 0.5\nprint popups\nprint text Crash_Notice/Description Text\n"
+                                             "click Crash_Notice/Confirm Button\ntick 0.5\nprint popups\nkill\n"
+                                             "boot\ntick 0.5\nprint popups\nprint log\n");
     EXPECT_EQ(s.find("popups Crash_Notice\n"), s.find("popups")) << s;
     EXPECT_NE(s.find("ended unexpectedly. A crash report was saved on this device only"), std::string::npos) << s;
     EXPECT_EQ(s.find("Crash_Notice", s.find("click") + 40), s.npos) << "told once\n" << s;
     EXPECT_NE(s.find("the last session ended unexpectedly"), std::string::npos) << s;
 }
 
-}  // namespace
-
-namespace {
-
 // Where the player must allow reminders first, the hint invites a tap that
 // asks the device; once allowed it counts the hours again.
 TEST(ServiceHint, ATapOnTheHintAsksToAllowReminders) {
-    Sim::Options o;
-    o.tableDir = CB_TEST_TABLE_DIR;
-    o.memoryStore = true;
-    Sim sim(o);
-    const auto run = [&](const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        EXPECT_EQ(sim.Run(in, out), 0) << out.str();
-        return out.str();
-    };
-    run(std::string(kGame) + "boot\nsettle\n");
+    Sim sim(TestOptions());
+    RunScript(sim, std::string(kGame) + "boot\nsettle\n");
     NotificationStore& store = LocalNotifications::Store(sim.app()->ctx());
     EXPECT_FALSE(store.askPending);
-    run("click BonusHint\ntick 0.5\n");
+    RunScript(sim, "click BonusHint\ntick 0.5\n");
     EXPECT_FALSE(store.askPending) << "nothing to ask where reminders need no leave";
     store.asksPermission = true;
-    EXPECT_NE(run("tick 0.5\nprint text BonusHint/BonusHintText\nclick BonusHint\ntick 0.1\n")
+    EXPECT_NE(RunScript(sim, "tick 0.5\nprint text BonusHint/BonusHintText\nclick BonusHint\ntick 0.1\n")
                   .find("BonusHintText|Tap to get a reminder of the next bonus"),
               std::string::npos);
     EXPECT_TRUE(store.askPending);
     store.askPending = false;
     store.allowed = true;
-    EXPECT_NE(run("tick 0.5\nprint text BonusHint/BonusHintText\n").find("BonusHintText|Next bonus in 23 h"),
+    EXPECT_NE(RunScript(sim, "tick 0.5\nprint text BonusHint/BonusHintText\n").find("BonusHintText|Next bonus in 23 h"),
               std::string::npos);
 }
 
