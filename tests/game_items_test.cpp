@@ -363,6 +363,41 @@ TEST(GuidePanel, ASelectionStaysUntilUsedThenShowsWhatWasDone) {
     EXPECT_EQ(p.GuideX(), 800);
 }
 
+// A selection switched off by another item that then has nothing to show
+// (its count is 0) takes its guide panel and its button's sparkle with it:
+// the panel's cancel button toggles the selection, so left up it would turn
+// the selection on again instead of cancelling anything.
+TEST(GuidePanel, ASelectionEndedByAnItemAtZeroTakesItsPanelAway) {
+    struct Case {
+        const char* selection;
+        const char* then;
+        Counts start;
+    };
+    for (const Case& tc : {Case{"UpgradeButton", "RemoveButton", {6, 0, 6, 6}},
+                           Case{"RemoveButton", "UpgradeButton", {6, 6, 0, 6}},
+                           Case{"RemoveButton", "UndoButton", {0, 6, 6, 6}},
+                           Case{"UpgradeButton", "UndoButton", {0, 6, 6, 6}}}) {
+        SCOPED_TRACE(std::string(tc.selection) + " then " + tc.then + " at 0");
+        Play p(Board(kRow, "4", {"2", "32", "64", "16"}), tc.start);
+        ASSERT_TRUE(p.ok);
+        p.g.Drop(4);
+        ASSERT_TRUE(p.g.Settle());
+        p.Click(tc.selection);
+        p.Tick(0.5);
+        ASSERT_EQ(p.GuideX(), 0);
+        p.Click(tc.then);
+        p.g.AnswerPopups();
+        p.Tick(0.5);
+        InGameManager& m = p.g.manager();
+        EXPECT_FALSE(m.b_touchedRemoveItemToUse || m.b_touchedUpgradeItemToUse);
+        EXPECT_EQ(p.GuideX(), 800) << "the panel is back at rest";
+        EXPECT_EQ(p.MapX(), 0);
+        EXPECT_FALSE(m.removeButtonParticle->isPlaying() || m.upgradeButtonParticle->isPlaying());
+        EXPECT_FALSE(m.removeButtonGlow->activeSelf() || m.upgradeButtonGlow->activeSelf());
+        for (int c = 0; c < 5; ++c) EXPECT_TRUE(p.rm().PadOn(c)) << "pad " << c;
+    }
+}
+
 // ------------------------------------------------------------------ stored counts
 
 TEST(StoredItemCount, ReadsAsACountTheButtonCanShowAndNeverBreaks) {

@@ -539,12 +539,19 @@ void InGameManager::CancelRemoveUpgradeItemSelect(e_ItemType type) {
     }
 }
 
+void InGameManager::ClearEndedSelection(e_ItemType item) {
+    SetItemSparkle(item, false);
+    if (uIManager) uIManager->ReturnOriginPosition();
+}
+
 void InGameManager::RemoveBrickItem() {
     Context& c = ctx();
     if (m_Audio) m_Audio->PlayInstance(item_touch_sound, 1);
     VibrateExecution(7);
-    if (b_touchedUpgradeItemToUse) InitializeUpgradeBrickValue();
+    const bool upgradeWasOn = b_touchedUpgradeItemToUse;
+    if (upgradeWasOn) InitializeUpgradeBrickValue();
     if (i_removeBrickItemValue <= 0) {
+        if (upgradeWasOn) ClearEndedSelection(e_ItemType::upgradeBrick);
         CAnalyticsManager::Log(c, "Not_Enough_Item", "Broom_Item", "Used");
         if (menuController) menuController->ShowPopup(CDefine::NOT_ENOUGH_ITEM_POPUP);
         return;
@@ -565,8 +572,10 @@ void InGameManager::UpgradeBrickItem() {
     Context& c = ctx();
     if (m_Audio) m_Audio->PlayInstance(item_touch_sound, 1);
     VibrateExecution(7);
-    if (b_touchedRemoveItemToUse) InitializeRemoveBrickValue();
+    const bool removeWasOn = b_touchedRemoveItemToUse;
+    if (removeWasOn) InitializeRemoveBrickValue();
     if (i_upgradeBrickItemValue <= 0) {
+        if (removeWasOn) ClearEndedSelection(e_ItemType::removeBrick);
         CAnalyticsManager::Log(c, "Not_Enough_Item", "Magic_Item", "Used");
         if (menuController) menuController->ShowPopup(CDefine::NOT_ENOUGH_ITEM_POPUP);
         return;
@@ -678,7 +687,9 @@ void InGameManager::ResetUpgradeItem() {
 void InGameManager::UndoBrickItem() {
     Context& c = ctx();
     VibrateExecution(10);
+    const bool selecting = b_touchedRemoveItemToUse || b_touchedUpgradeItemToUse;
     CancelRemoveUpgradeItemSelect(e_ItemType::undoBrick);
+    bool undone = false;
     if (i_undoBrickItemValue <= 0) {
         CAnalyticsManager::Log(c, "Not_Enough_Item", "Undo_Item", "Used");
         if (menuController) menuController->ShowPopup(CDefine::NOT_ENOUGH_ITEM_POPUP);
@@ -687,9 +698,12 @@ void InGameManager::UndoBrickItem() {
         LoadLastBricksMatrix();
         SaveBricksByArray();
         RewindPreviewValueOfBricks();
+        undone = true;
     }
     SetItemSparkle(e_ItemType::removeBrick, false);
     SetItemSparkle(e_ItemType::upgradeBrick, false);
+    // An undo that shows nothing of its own takes the ended selection's panel away.
+    if (selecting && !undone && uIManager) uIManager->ReturnOriginPosition();
 }
 
 void InGameManager::SkipNextBrickItem() {

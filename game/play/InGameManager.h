@@ -178,6 +178,11 @@ private:
     void UpgradeColliderRoutine(bool on);
     // The sparkle of the remove (2) or upgrade (3) button.
     void SetItemSparkle(e_ItemType item, bool on);
+    // A selection switched off by another item's button that then shows
+    // nothing of its own (its count is 0) leaves no trace: its button stops
+    // sparkling and the guide panel goes back to rest, so the panel's cancel
+    // button, which toggles the selection, cannot turn it on again.
+    void ClearEndedSelection(e_ItemType item);
     bool started_ = false;
 };
 
