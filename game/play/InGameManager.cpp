@@ -183,7 +183,7 @@ void InGameManager::Update() {
         c.Get<SceneFlags>().inGameStarted = true;
     }
     // The daily bonus.
-    if (menuController && menuController->DailyBonusDue()) menuController->ShowPopup("Daily_Bonus");
+    if (menuController && menuController->DailyBonusDue()) menuController->ShowPopup(CDefine::DAILY_BONUS_POPUP);
     // Pause while any popup is open.
     bool anyPopup = menuController && !menuController->popupObjList.empty();
     if (!anyPopup) {
@@ -947,10 +947,10 @@ void InGameManager::LoadSavedBrickListData() {
     CPrefs::SaveGameStatus(c, e_GameStatus::isPlaying);
     LoadANewBrick(e_GameStatus::isEnded, e_BrickStatus::Load);
     if (games != 0) {
-        if (menuController) menuController->ShowPopup("Ads_256_Building");
+        if (menuController) menuController->ShowPopup(CDefine::AD_WITH256_BUILDING_POPUP);
         ScoreManager::ResetCurrentScore(c);
     } else if (menuController) {
-        menuController->ShowPopup("City_Target");
+        menuController->ShowPopup(CDefine::CITY_TARGET_POPUP);
     }
     // A count at the top of its range stays there rather than wrap to a negative one.
     c.prefs().SetInt(counterKey, games < std::numeric_limits<int>::max() ? games + 1 : games);
