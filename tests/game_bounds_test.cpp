@@ -23,14 +23,15 @@ TEST(GamesCounter, ANewGameCountsItselfWithoutWrappingAround) {
         int stored;
         int after;
         const char* popup;  // the first new game of a city shows its target
+        bool warned;        // a damaged count is logged
     };
     const Case cases[] = {
-        {0, 1, "City_Target"},
-        {41, 42, "Ads_256_Building"},
-        {INT_MAX - 1, INT_MAX, "Ads_256_Building"},
-        {INT_MAX, INT_MAX, "Ads_256_Building"},
-        {-7, 1, "City_Target"},
-        {INT_MIN, 1, "City_Target"},
+        {0, 1, "City_Target", false},
+        {41, 42, "Ads_256_Building", false},
+        {INT_MAX - 1, INT_MAX, "Ads_256_Building", false},
+        {INT_MAX, INT_MAX, "Ads_256_Building", false},
+        {-7, 1, "City_Target", true},
+        {INT_MIN, 1, "City_Target", true},
     };
     const std::string key = "0_" + std::string(CDefine::STAGE_LAUNCH_COUNTER_KEY);
     for (const Case& c : cases) {
@@ -45,6 +46,9 @@ TEST(GamesCounter, ANewGameCountsItselfWithoutWrappingAround) {
         g.Frames(1);
         EXPECT_EQ(g.StoredInt(key, -99), c.after);
         EXPECT_EQ(ReadModel(g.ctx()).OpenPopups(), std::vector<std::string>{c.popup});
+        int warned = 0;
+        for (const std::string& w : g.ctx().log.Warnings()) warned += w.find(key) != std::string::npos;
+        EXPECT_EQ(warned, c.warned ? 1 : 0);
     }
 }
 

@@ -918,7 +918,10 @@ void InGameManager::LoadSavedBrickListData() {
     std::string counterKey =
         std::to_string(StageDataManager::Data(c).i_currentStageDataNumber) + "_" + CDefine::STAGE_LAUNCH_COUNTER_KEY;
     int games = c.prefs().GetInt(counterKey, 0);
-    if (games < 0) games = 0;
+    if (games < 0) {
+        c.log.Warn("stored " + counterKey + " = " + std::to_string(games) + " is not a count of games: read as 0");
+        games = 0;
+    }
     if (MenuController::GetLaunchCount(c) == 0) {
         CPrefs::SaveGameStatus(c, e_GameStatus::isEnded);
         c.prefs().SetInt(counterKey, 0);
