@@ -1,15 +1,21 @@
 // The guided first game as the driver plays it: what the board, the hand and
 // the pads show after each guided drop, the items to the end, and a kill.
+// Also the pads at the game's end.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/Components.h"
 #include "engine/Context.h"
 #include "engine/DrawList.h"
+#include "engine/UI.h"
+#include "game/play/CDefine.h"
+#include "game/shell/ReadModel.h"
 #include "platform/headless/Sim.h"
 #include "tests/fixtures/script_runner.h"
 
@@ -20,8 +26,10 @@
 namespace cb::test {
 namespace {
 
-Sim::Options Options(const std::string& dataDir = {}) {
+Sim::Options Options(const std::string& dataDir = {}, int screenW = 1080, int screenH = 1920) {
     Sim::Options o;
+    o.screenW = screenW;
+    o.screenH = screenH;
     o.tableDir = CB_TEST_TABLE_DIR;
     o.memoryStore = dataDir.empty();
     o.dataDir = dataDir;
@@ -41,6 +49,29 @@ bool Has(const std::string& out, const std::string& part) { return out.find(part
 
 // A first launch: the guide's first step shows (the city's goal waits for its end).
 const std::string kFirstLaunch = "boot\ntick 1.5\n";
+const std::string kSixDrops =
+    "drop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\n";
+// The items in turn, up to the preview button's step.
+const std::string kItems = "click UpgradeButton\ntick 0.3\ntap cell 22\ntick 1.5\nsettle\n"
+                           "click RemoveButton\ntick 0.3\ntap cell 28\ntick 1.5\nsettle\n"
+                           "click UndoButton\ntick 1.5\n";
+
+// How each pad's face is drawn, as `print pads` words it: 1 as any pad, 0
+// grey and faded as a locked one.
+std::string Faces(Sim& sim) {
+    std::string script;
+    for (int c = 0; c < 5; ++c) script += "print alpha Column" + std::to_string(c) + "/PadFace\n";
+    const std::string out = Play(sim, script);
+    std::string faces = "pads";
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t bar = line.find('|');
+        if (line.rfind("alpha Column", 0) != 0 || bar == std::string::npos) continue;
+        const float a = std::stof(line.substr(bar + 1));
+        faces += a > 0.99f ? " 1" : a < 0.6f ? " 0" : " ?";
+    }
+    return faces;
+}
 
 struct DropCase {
     int column;           // where the guide asks for the brick
@@ -61,6 +92,8 @@ TEST(GuidedGame, EachDropLandsOnlyWhereTheGuideAsksAndLoadsTheNextSetBrick) {
     Sim sim(Options());
     std::string out = Play(sim, kFirstLaunch + "print hand\nprint pads\n");
     EXPECT_TRUE(Has(out, "hand 2 col 2\npads 0 0 1 0 0\n")) << out;
+    // The pads the guide locks look locked; the one it opens looks as any pad.
+    EXPECT_EQ(Faces(sim), "pads 0 0 1 0 0");
     for (size_t k = 0; k < std::size(drops); ++k) {
         const DropCase& d = drops[k];
         SCOPED_TRACE("guided drop " + std::to_string(k));
@@ -72,6 +105,7 @@ TEST(GuidedGame, EachDropLandsOnlyWhereTheGuideAsksAndLoadsTheNextSetBrick) {
         EXPECT_TRUE(Has(out, d.board)) << out;
         EXPECT_TRUE(Has(out, d.hand)) << out;
         EXPECT_TRUE(Has(out, d.pads)) << out;
+        EXPECT_EQ(Faces(sim), d.pads);
     }
     // Every slot taken forward holds the 64; only the fresh far end is drawn.
     out = Play(sim, "print queue\nprint button UpgradeButton\nprint button RemoveButton\nprint button UndoButton\n");
@@ -111,6 +145,7 @@ TEST(GuidedGame, TheItemsInTurnThenThePreviewButtonEndTheGuide) {
         at = p + line.size();
     }
     EXPECT_FALSE(Has(out, "Ads_for_Preview")) << out;
+    EXPECT_EQ(Faces(sim), "pads 1 1 1 1 1");
 }
 
 // The bar's own buttons (the map, the building list, the leaderboard,
@@ -234,6 +269,77 @@ TEST(GuidedGame, TheGameOpensNothingOverTheGuideAndItsNoticesFollowItsEnd) {
     }
     EXPECT_TRUE(Has(out, "popups none\npads 0 0 1 0 0\n")) << out;
     std::filesystem::remove_all(dir);
+}
+
+// ------------------------------------------------------------ the pads at the end
+
+// A game after the guide whose next drop, into column 4, ends it: no brick
+// merges with the 64.
+const std::string kLastDrop =
+    "pref set STAGE_LAUNCH_COUNTER_KEY string 5\npref set WENDLOP_DOWNLOAD_KEY int 1\n"
+    "pref set LaunchTime string 2026/01/01 11:59:00\npref set GAME_PLAYING_STATUS int 1\n"
+    "pref set PVK0 string 64\npref set PVK1 string 2\npref set PVK2 string 2\npref set PVK3 string 2\n"
+    "pref set PVK4 string 2\n";
+std::string LastDropBoard() {
+    const int cells[30] = {0, 0, 0, 0, 0,  2, 4, 2, 4, 0,   8, 16, 8, 16, 32,
+                           2, 4, 2, 4, 2,  8, 16, 8, 16, 8,  2, 4, 2, 4, 2};
+    std::string s;
+    for (int i = 5; i < 30; ++i)
+        if (cells[i]) s += "pref set MKV" + std::to_string(i) + " string " + std::to_string(cells[i]) + "\n";
+    return s;
+}
+
+// Every pad as no finger leaves it: the pad clear, its column faint, its arrow dark.
+void ExpectPadsAtRest(Sim& sim) {
+    std::string script;
+    for (int c = 0; c < 5; ++c) {
+        const std::string col = "Column" + std::to_string(c);
+        script += "print alpha " + col + "\nprint alpha " + col + "/" + std::to_string(c) + "\n";
+    }
+    const std::string out = Play(sim, script + "print arrows\n");
+    for (int c = 0; c < 5; ++c) {
+        const std::string col = "Column" + std::to_string(c);
+        EXPECT_TRUE(Has(out, "alpha " + col + "|0.40\nalpha " + col + "/" + std::to_string(c) + "|0.00\n")) << out;
+        EXPECT_TRUE(Has(out, "arrows " + std::to_string(c) + " 0.0 0.0 0.0\n")) << out;
+    }
+}
+
+TEST(PadsAtTheEnd, TheDropThatEndsTheGameLeavesNoPadLit) {
+    // The finger's last moves before the drop; "brick" is the cell of a brick
+    // in column 3, where a release drops nothing.
+    const char* ways[] = {
+        "press pad 4\nrelease pad 4\n",
+        "press pad 3\nmove pad 3\nmove pad 3\nmove pad 4\nmove pad 4\nrelease pad 4\n",
+        "press pad 3\nmove pad 3\nrelease brick\npress pad 4\nrelease pad 4\n",
+    };
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        Sim sim(Options());
+        std::string out = Play(sim, kLastDrop + LastDropBoard() + "boot\nsettle\nprint hand\n");
+        ASSERT_TRUE(Has(out, "hand 64")) << out;
+        Vec2 brick;
+        ASSERT_TRUE(ReadModel(sim.app()->ctx()).CellScreen(13, brick));
+        std::string moves = way;
+        const std::string at = "release " + std::to_string(brick.x) + " " + std::to_string(brick.y);
+        if (const size_t k = moves.find("release brick"); k != std::string::npos) moves.replace(k, 13, at);
+        out = Play(sim, moves + "tick 2\nprint hand\n");
+        ASSERT_TRUE(Has(out, "hand none")) << "the game did not end: " << out;
+        ExpectPadsAtRest(sim);
+        // Touches after the end light nothing either.
+        Play(sim, "press pad 2\nmove pad 2\nmove pad 1\ntick 0.5\n");
+        ExpectPadsAtRest(sim);
+    }
+}
+
+// Outside the guide a pad never looks locked, not even while a brick falls
+// and every pad is shut.
+TEST(PadsAtTheEnd, OutsideTheGuideNoPadLooksLocked) {
+    Sim sim(Options());
+    Play(sim, kLastDrop + LastDropBoard() + "boot\nsettle\n");
+    EXPECT_EQ(Faces(sim), "pads 1 1 1 1 1");
+    const std::string out = Play(sim, "press pad 4\nrelease pad 4\nprint pads\n");
+    ASSERT_TRUE(Has(out, "pads 0 0 0 0 0")) << out;
+    EXPECT_EQ(Faces(sim), "pads 1 1 1 1 1");
 }
 
 }  // namespace

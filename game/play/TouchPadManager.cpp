@@ -1,8 +1,10 @@
 #include "game/play/TouchPadManager.h"
 
+#include "engine/Components.h"
 #include "engine/Context.h"
 #include "game/menu/MenuController.h"
 #include "game/play/CDefine.h"
+#include "game/play/InGameManager.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace cb {
@@ -14,8 +16,45 @@ void TouchPadManager::Start() {
             menuController = Handle<MenuController>(o->GetComponent<MenuController>());
     if (!tutorialManager) tutorialManager = Handle<TutorialManager>(c.FindObjectOfType<TutorialManager>());
     s_touchPadIndex = gameObject()->name;
+    if (GameObject* column = gameObject()->parent()) face_ = column->FindChild("PadFace");
     InitChildren();
     if (TutorialManager* t = tutorialManager.get()) t->UpdateTouchProcess();
+}
+
+void TouchPadManager::Update() {
+    Context& c = ctx();
+    // Once the game is over no touch reaches the pads again, so a pad the
+    // finger left lit in the last moments would stay lit under the result.
+    if (InGameManager::Board(c).isGameOvered) {
+        if (!darkAtOver_) {
+            darkAtOver_ = true;
+            ShowResting();
+        }
+    } else {
+        darkAtOver_ = false;
+    }
+    const MenuController* m = menuController.get();
+    const auto* col = gameObject()->GetComponent<BoxCollider2D>();
+    const bool locked = m && m->isThisFirstPlay && !(col && col->enabled);
+    if (locked != faceLocked_) {
+        faceLocked_ = locked;
+        SetFace(locked ? kLockedFace : Color{1, 1, 1, 1});
+    }
+}
+
+void TouchPadManager::SetFace(const Color& c) {
+    if (face_)
+        if (auto* sr = face_->GetComponent<SpriteRenderer>()) sr->color = c;
+}
+
+void TouchPadManager::ShowResting() {
+    if (isCoroutineExecuting || everStarted_) StopRoutine(arrowCoroutine);
+    isCoroutineExecuting = false;
+    for (size_t k = 0; k < arrows.size(); ++k) SetArrowAlpha(k, 0);
+    // The look the play controller gives a pad no finger is on.
+    if (auto* sr = gameObject()->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(0);
+    if (GameObject* column = gameObject()->parent())
+        if (auto* sr = column->GetComponent<SpriteRenderer>()) sr->color = CDefine::ReturnAlphaColor(0.4f);
 }
 
 void TouchPadManager::SetArrowAlpha(size_t k, float a) {

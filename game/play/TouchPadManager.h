@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Math.h"
 
 namespace cb {
 
@@ -22,6 +23,9 @@ public:
     Handle<TutorialManager> tutorialManager;
 
     void Start() override;
+    // Keeps the pad's face in step with its lock while the guide runs, and
+    // leaves the pad dark once the game is over.
+    void Update() override;
 
     // Every arrow sprite white and clear. A step still waiting is dropped
     // with it, so an arrow is dark on every frame the finger is off the pads.
@@ -32,9 +36,19 @@ public:
     // The finger left this pad, or dropped on it.
     void TouchPadTouchUp();
 
+    // The face of a pad the guide has locked: grey and faded, so the one
+    // pad that takes the finger stands out.
+    static constexpr Color kLockedFace{0.55f, 0.57f, 0.62f, 0.45f};
+
 private:
     void SetArrowAlpha(size_t k, float a);
+    void SetFace(const Color& c);
+    // The pad and its column as they rest untouched, every arrow sprite dark.
+    void ShowResting();
     bool everStarted_ = false;
+    GameObject* face_ = nullptr;   // the pad's face, under its column
+    bool faceLocked_ = false;
+    bool darkAtOver_ = false;      // the end of the game has darkened the pad
 };
 
 }  // namespace cb
