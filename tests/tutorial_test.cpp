@@ -1,6 +1,6 @@
 // The guided first game as the driver plays it: what the board, the hand and
-// the pads show after each guided drop, the items to the end, and a kill.
-// Also the pads at the game's end.
+// the pads show after each guided drop, the items to the end, the airship
+// kept away, and a kill. Also the pads at the game's end.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -269,6 +269,52 @@ TEST(GuidedGame, TheGameOpensNothingOverTheGuideAndItsNoticesFollowItsEnd) {
     }
     EXPECT_TRUE(Has(out, "popups none\npads 0 0 1 0 0\n")) << out;
     std::filesystem::remove_all(dir);
+}
+
+// ------------------------------------------------------------ the airship
+
+// The game time of each `print time` in a driver's output.
+std::vector<double> GameTimes(const std::string& out) {
+    std::vector<double> times;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("time ", 0) == 0) times.push_back(std::stod(line.substr(5)));
+    return times;
+}
+
+// Answers the guide's last popup and the notices it held back.
+const std::string kAnswerTheEnd = "tick 0.5\nclick Tutorial_Complete/Confirm Button\ntick 0.5\n"
+                                  "click Daily_Bonus/Confirm Button\ntick 2\nclick City_Target/Confirm Button\n"
+                                  "tick 1\nprint popups\n";
+
+// The airship does not cross the guided game, so its gift cannot be offered
+// over it; once the guide is over, it keeps the times it always has.
+TEST(GuidedGame, TheAirshipStaysAwayUntilTheGuideEnds) {
+    {
+        SCOPED_TRACE("a slow player: the crossing due during the guide is drawn anew at its end");
+        Sim sim(Options());
+        std::string out = Play(sim, kFirstLaunch + "wait airship moving 150\nprint airship\nprint popups\n");
+        EXPECT_TRUE(Has(out, "timeout\nairship 4.0 3.2 still\npopups none\n")) << out;
+        out = Play(sim, kSixDrops + kItems + "print time\nclick PreviewButton\n" + kAnswerTheEnd +
+                            "wait airship moving 120\nprint time\n");
+        EXPECT_TRUE(Has(out, "popups none\nwaited ")) << out;
+        const std::vector<double> t = GameTimes(out);
+        ASSERT_EQ(t.size(), 2u) << out;
+        EXPECT_GE(t[1] - t[0], 45 - 0.05) << out;
+        EXPECT_LE(t[1] - t[0], 89 + 0.1) << out;
+    }
+    {
+        SCOPED_TRACE("a quick player: the first crossing keeps its time from the scene's start");
+        Sim sim(Options());
+        std::string out = Play(sim, "boot\nprint time\ntick 1.5\n" + kSixDrops + kItems + "click PreviewButton\n" +
+                                        kAnswerTheEnd + "print time\nwait airship moving 120\nprint time\n");
+        EXPECT_TRUE(Has(out, "popups none\n")) << out;
+        const std::vector<double> t = GameTimes(out);
+        ASSERT_EQ(t.size(), 3u) << out;
+        ASSERT_LT(t[1] - t[0], 48) << "the guide took too long to show this " << out;
+        EXPECT_GE(t[2] - t[0], 48 - 0.05) << out;
+        EXPECT_LE(t[2] - t[0], 92 + 0.1) << out;
+    }
 }
 
 // ------------------------------------------------------------ the pads at the end

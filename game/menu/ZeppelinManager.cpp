@@ -1,6 +1,7 @@
 #include "game/menu/ZeppelinManager.h"
 
 #include "engine/Context.h"
+#include "game/menu/MenuController.h"
 #include "game/play/InGameManager.h"
 
 namespace cb {
@@ -38,6 +39,10 @@ void ZeppelinManager::InitialZeppelinPos() {
 void ZeppelinManager::StartToMove() {
     // A start point on the centre line or left of it gives no crossing.
     if (f_moveDuration <= 0) return;
+    if (GuideRunning()) {
+        heldForGuide_ = true;
+        return;
+    }
     sq_ZeppelinMoveSequence.Kill();
     sq_ZeppelinMoveSequence = ctx().tweens.NewSequence(gameObject());
     sq_ZeppelinMoveSequence.Append(
@@ -59,6 +64,19 @@ void ZeppelinManager::ResetZeppelin() {
     CancelInvoke("StartToMove");
     gameObject()->SetPosition({startPos.x, startPos.y, 0});
     Invoke("InitialZeppelinPos", CDefine::ZEPPELIN_INTERVAL_TIME, [this] { InitialZeppelinPos(); });
+}
+
+bool ZeppelinManager::GuideRunning() {
+    GameObject* o = ctx().FindWithTag(CDefine::TAG_MENU_CONTROLLER);
+    const MenuController* m = o ? o->GetComponent<MenuController>() : nullptr;
+    return m && m->isThisFirstPlay;
+}
+
+void ZeppelinManager::GuideEnded() {
+    if (!heldForGuide_) return;
+    heldForGuide_ = false;
+    CancelInvoke("StartToMove");
+    InitialZeppelinPos();
 }
 
 }  // namespace cb

@@ -28,6 +28,15 @@ public:
     void CompleteToMove();
     // After a granted gift: home at once, and waiting the long interval.
     void ResetZeppelin();
+    // The guided first game has ended: a crossing it held back is drawn
+    // anew, 45 to 89 s from now; one still pending keeps its time.
+    void GuideEnded();
+
+private:
+    // The guided first game runs: its screen is not to be crossed, and its
+    // player is not to be offered a gift before the end.
+    bool GuideRunning();
+    bool heldForGuide_ = false;  // a crossing fell due during the guide and waits for its end
 };
 
 }  // namespace cb

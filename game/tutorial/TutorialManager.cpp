@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/UI.h"
 #include "game/menu/MenuController.h"
+#include "game/menu/ZeppelinManager.h"
 #include "game/play/CDefine.h"
 #include "game/play/InGameManager.h"
 #include "game/play/UIManager.h"
@@ -311,6 +312,9 @@ void TutorialManager::FinishTutorial() {
         SetItemLockedLook(g, 1);
     }
     if (Image* img = previewBtnImage.get()) img->raycastTarget = true;
+    // The airship kept off the screen while the guide ran.
+    if (GameObject* z = c.FindWithTag(CDefine::TAG_ZEPPELIN))
+        if (auto* zm = z->GetComponent<ZeppelinManager>()) zm->GuideEnded();
     Invoke("ShowTutorialCompletePopup", 0.25, [this] { ShowTutorialCompletePopup(); });
 }
 
