@@ -1,6 +1,6 @@
 // The guided first game as the driver plays it: what the board, the hand and
-// the pads show after each guided drop, the items to the end, the airship
-// kept away, and a kill. Also the pads at the game's end.
+// the pads show after each guided drop, where the finger points, the items to
+// the end, the airship kept away, and a kill. Also the pads at the game's end.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -269,6 +269,115 @@ TEST(GuidedGame, TheGameOpensNothingOverTheGuideAndItsNoticesFollowItsEnd) {
     }
     EXPECT_TRUE(Has(out, "popups none\npads 0 0 1 0 0\n")) << out;
     std::filesystem::remove_all(dir);
+}
+
+// ------------------------------------------------------------ the finger
+
+// A point of the screen in design pixels (origin top left, y down).
+struct Point {
+    float x = 0, y = 0;
+};
+
+// Where the tip of the finger is drawn now; false when no finger shows.
+bool FingerTip(Sim& sim, Point& tip) {
+    DrawList list;
+    sim.app()->ctx().BuildDrawList(list);
+    for (const DrawItem& d : list.items) {
+        // The tip in each frame of the finger's picture (140 x 180): the
+        // second frame is the first pressed a little down and smaller.
+        Point at;
+        if (d.sprite == "finger") at = {59, 8};
+        else if (d.sprite == "finger_press") at = {7 + 0.9f * 59, 10 + 0.9f * 8};
+        else continue;
+        if (d.color.a < 0.5f) continue;
+        const float ox = (at.x - 70) * d.w / 140, oy = (at.y - 90) * d.h / 180;
+        const float r = d.rotation * 3.14159265f / 180;  // clockwise on screen
+        tip = {d.x + ox * std::cos(r) - oy * std::sin(r), d.y + ox * std::sin(r) + oy * std::cos(r)};
+        // The whole picture is on the screen.
+        EXPECT_GE(d.x - d.w / 2, 0) << d.sprite;
+        EXPECT_LE(d.x + d.w / 2, DrawList::kDesignWidth) << d.sprite;
+        EXPECT_GE(d.y - d.h / 2, 0) << d.sprite;
+        EXPECT_LE(d.y + d.h / 2, DrawList::kDesignHeight) << d.sprite;
+        return true;
+    }
+    return false;
+}
+
+// The middle and size of what an object shows, in design pixels.
+struct Box {
+    Point centre, size;
+};
+Box DesignBox(Context& c, GameObject* o) {
+    const Vec3 p = o->position(), s = o->lossyScale();
+    if (auto* r = o->GetComponent<RectTransform>()) {
+        const Vec2 d = Context::CanvasToDesign({p.x, p.y});
+        return {{d.x, d.y}, {r->size.x * std::fabs(s.x), r->size.y * std::fabs(s.y)}};
+    }
+    const auto* sr = o->GetComponent<SpriteRenderer>();
+    const float ppu = c.camera.PixelsPerUnit();
+    const Vec2 d = c.WorldToDesign({p.x, p.y});
+    return {{d.x, d.y}, {sr ? sr->size.x * std::fabs(s.x) * ppu : 0, sr ? sr->size.y * std::fabs(s.y) * ppu : 0}};
+}
+
+// The tip is in the middle third of the box, both ways.
+void ExpectInMiddle(Point tip, const Box& b, const std::string& what) {
+    EXPECT_LE(std::fabs(tip.x - b.centre.x), b.size.x / 6) << what << ": tip x " << tip.x << ", middle " << b.centre.x;
+    EXPECT_LE(std::fabs(tip.y - b.centre.y), b.size.y / 6) << what << ": tip y " << tip.y << ", middle " << b.centre.y;
+}
+
+// At each step a touch where the finger's tip is reaches the one thing the
+// step asks for, in its middle: a phone of the design's shape and a taller one.
+TEST(GuidedGame, TheFingersTipIsOnWhatEachStepAsksFor) {
+    struct Step {
+        std::string script;  // what brings the step on
+        int pad;             // the pad asked for, or -1
+        const char* button;  // else the button asked for, or else a brick
+    };
+    const std::vector<Step> steps = {
+        {kFirstLaunch, 2, nullptr},
+        {"drop 2\nsettle\n", 2, nullptr},
+        {"drop 2\nsettle\n", 3, nullptr},
+        {"drop 3\nsettle\n", 2, nullptr},
+        {"drop 2\nsettle\n", 3, nullptr},
+        {"drop 3\nsettle\n", 2, nullptr},
+        {"drop 2\nsettle\n", -1, "UpgradeButton"},
+        {"click UpgradeButton\ntick 0.3\n", -1, nullptr},
+        {"tap cell 22\ntick 1.5\nsettle\n", -1, "RemoveButton"},
+        {"click RemoveButton\ntick 0.3\n", -1, nullptr},
+        {"tap cell 28\ntick 1.5\nsettle\n", -1, "UndoButton"},
+        {"click UndoButton\ntick 1.5\n", -1, "PreviewButton"},
+    };
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
+        Sim sim(Options({}, w, h));
+        for (size_t k = 0; k < steps.size(); ++k) {
+            const Step& s = steps[k];
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", guide step " + std::to_string(k));
+            Play(sim, s.script);
+            Context& c = sim.app()->ctx();
+            Point tip;
+            ASSERT_TRUE(FingerTip(sim, tip));
+            const Vec2 world = c.DesignToWorld({tip.x, tip.y});
+            if (s.button) {
+                GameObject* button = c.FindByName(s.button);
+                ASSERT_NE(button, nullptr);
+                GameObject* hit = c.UIElementAt(c.DesignToScreen({tip.x, tip.y}));
+                while (hit && hit != button) hit = hit->parent();
+                EXPECT_EQ(hit, button) << "the tip is not on " << s.button;
+                ExpectInMiddle(tip, DesignBox(c, button), s.button);
+                continue;
+            }
+            EXPECT_FALSE(c.IsPointerOverUI(c.DesignToScreen({tip.x, tip.y})));
+            GameObject* hit = c.RaycastPoint(world);
+            ASSERT_NE(hit, nullptr) << "nothing under the tip";
+            if (s.pad >= 0) {
+                EXPECT_EQ(hit->tag, CDefine::TAG_TOUCH_PAD);
+                EXPECT_EQ(hit->name, std::to_string(s.pad));
+                ExpectInMiddle(tip, DesignBox(c, hit), "pad " + std::to_string(s.pad));
+            } else {
+                EXPECT_EQ(hit->tag, CDefine::TAG_BRICK_OBJ);
+            }
+        }
+    }
 }
 
 // ------------------------------------------------------------ the airship

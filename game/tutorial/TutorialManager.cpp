@@ -2,6 +2,7 @@
 
 #include "engine/Components.h"
 #include "engine/Context.h"
+#include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/UI.h"
 #include "game/menu/MenuController.h"
@@ -170,18 +171,29 @@ void TutorialManager::SetFinger(float alpha) {
     if (Image* f = fingerOnTop_.get()) {
         f->color = CDefine::ReturnAlphaColor(alpha);
         if (finger_) {
-            // The tip (top of the picture) just below the middle of what is
-            // pointed at, the hand below it, clear of the screen's bottom edge.
+            // The tutorial object stands off the point it means by the
+            // guide's offset; the tip of the finger goes on that point itself.
             Context& c = ctx();
-            const float ppu = c.camera.PixelsPerUnit();
-            Vec3 p = gameObject()->position();
-            const float x = (p.x - 0.2f - c.camera.position.x) * ppu + 40;
-            float y = (p.y + 0.4f - c.camera.position.y) * ppu - 70;
-            if (y < -870) y = -870;
-            f->gameObject()->transform.localPosition = {x, y, 0};
+            const Vec3 p = gameObject()->position();
+            const Vec2 target = Context::DesignToCanvas(c.WorldToDesign({p.x - 0.2f, p.y + 0.4f}));
+            PlaceFinger(f->gameObject(), target);
             if (auto* sr = finger_->GetComponent<SpriteRenderer>()) f->sprite = sr->sprite;
         }
     }
+}
+
+void TutorialManager::PlaceFinger(GameObject* finger, Vec2 target) {
+    // The tip in the finger's picture, from the picture's centre (canvas
+    // units, y up), and the picture's half height: upright, the hand hangs
+    // below the tip.
+    constexpr Vec2 kTip{-11, 82};
+    constexpr float kHalfHeight = 90;
+    // Near the foot of the screen (the item bar) the hand would hang off
+    // it, so there the finger comes down from above, turned over.
+    const bool fromAbove = target.y - kTip.y - kHalfHeight < -DrawList::kDesignHeight / 2;
+    const Vec2 tip = fromAbove ? Vec2{-kTip.x, -kTip.y} : kTip;
+    finger->transform.localPosition = {target.x - tip.x, target.y - tip.y, 0};
+    finger->transform.localRotation = fromAbove ? 180.0f : 0.0f;
 }
 
 void TutorialManager::SetPads(bool on) {

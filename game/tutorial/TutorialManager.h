@@ -43,6 +43,8 @@ public:
 private:
     void RepeatSprites(float delayTime);
     void SetFinger(float alpha);
+    // The finger drawn over the interface, its tip on `target` (canvas units).
+    static void PlaceFinger(GameObject* finger, Vec2 target);
     void ShowText(int i_Step);
     void SetPads(bool on);
     bool FirstPlay() const;
