@@ -80,6 +80,13 @@ int GameObject::SiblingIndex() const {
     return -1;
 }
 
+void GameObject::SetAsLastSibling() {
+    auto& list = parent_ ? parent_->children_ : const_cast<std::vector<std::unique_ptr<GameObject>>&>(ctx_->roots());
+    auto it = std::find_if(list.begin(), list.end(), [this](const std::unique_ptr<GameObject>& o) { return o.get() == this; });
+    if (it == list.end() || it + 1 == list.end()) return;
+    std::rotate(it, it + 1, list.end());
+}
+
 Vec3 GameObject::position() const {
     if (!parent_) return transform.localPosition;
     Vec3 pp = parent_->position();

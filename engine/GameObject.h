@@ -63,6 +63,9 @@ public:
     GameObject* AddChild(const std::string& childName);
     // Index of this object among its siblings (scene order).
     int SiblingIndex() const;
+    // Moves this object to the end of its siblings, so it draws over them and
+    // takes touches before them. Call it outside a walk over the same siblings.
+    void SetAsLastSibling();
 
     // World transform (rotation does not move children; the game never needs it).
     Vec3 position() const;

@@ -204,6 +204,83 @@ TEST(PopupPause, AFallingBrickStandsStillWhileAPopupIsOpenAndLandsAfter) {
     EXPECT_FALSE(g.manager().popupBlackBG->activeSelf());
 }
 
+// ------------------------------------------------------------------ stacked popups
+
+// Whether a finger at the centre of `o` lands on `o` or on something inside it.
+bool TakesTouch(Game& g, const GameObject* o) {
+    for (GameObject* hit = g.ctx().UIElementAt(ReadModel(g.ctx()).ScreenPosition(o)); hit; hit = hit->parent())
+        if (hit == o) return true;
+    return false;
+}
+
+struct StackCase {
+    const char* under;
+    const char* over;  // opened second
+    const char* underButton;
+    const char* overButton;
+};
+
+TEST(PopupStack, TheLastOpenedIsOnTopAndTheOnesUnderItAreDimmedAndUntouchableUntilItCloses) {
+    const StackCase cases[] = {
+        // the two popups of a start after a day away, whose claim button
+        // shows below the other game's offer
+        {"Daily_Bonus", "Wendlop_Download", "Confirm Button", "Close Button"},
+        {"Wendlop_Download", "Daily_Bonus", "Close Button", "Confirm Button"},
+        {"Settings", "Achievements", "Confirm Button", "Close Button"},
+        {"City_List", "Retry", "Close Button", "No Button"},
+    };
+    for (const StackCase& c : cases) {
+        SCOPED_TRACE(std::string(c.under) + " under " + c.over);
+        Game g;
+        ASSERT_TRUE(g.Open(QuietGame()));
+        MenuController& m = Menu(g);
+        m.ShowPopup(c.under);
+        g.Frames(2);
+        m.ShowPopup(c.over);
+        g.Frames(2);
+        ASSERT_EQ(Open(g), (Names{c.under, c.over}));
+        ReadModel rm(g.ctx());
+        GameObject* lower = rm.Find(std::string(c.under) + "/" + c.underButton, true);
+        GameObject* upper = rm.Find(std::string(c.over) + "/" + c.overButton, true);
+        ASSERT_NE(lower, nullptr);
+        ASSERT_NE(upper, nullptr);
+        // The backdrop lies between the two: over the lower popup, under the upper.
+        GameObject* backdrop = g.manager().popupBlackBG.get();
+        ASSERT_TRUE(backdrop->activeSelf());
+        const GameObject* canvas = backdrop->parent();
+        EXPECT_LT(rm.Find(c.under, true)->SiblingIndex(), backdrop->SiblingIndex());
+        EXPECT_LT(backdrop->SiblingIndex(), rm.Find(c.over, true)->SiblingIndex());
+        EXPECT_EQ(canvas, rm.Find(c.over, true)->parent());
+
+        EXPECT_FALSE(TakesTouch(g, lower));
+        Press(g, std::string(c.under) + "/" + c.underButton);
+        EXPECT_EQ(Open(g), (Names{c.under, c.over})) << "the lower popup answered through the one over it";
+        EXPECT_TRUE(TakesTouch(g, upper));
+        Press(g, std::string(c.over) + "/" + c.overButton);
+        EXPECT_EQ(Open(g), Names{c.under});
+        // Uncovered, the lower popup is in front of the backdrop and answers.
+        EXPECT_LT(backdrop->SiblingIndex(), rm.Find(c.under, true)->SiblingIndex());
+        EXPECT_TRUE(TakesTouch(g, lower));
+        Press(g, std::string(c.under) + "/" + c.underButton);
+        EXPECT_EQ(Open(g), Names{});
+    }
+}
+
+TEST(PopupStack, AStartAfterADayAwayShowsTheOtherGameOverTheDimmedDailyBonus) {
+    Game g;
+    g.StoreInt(CDefine::WENDLOP_DOWNLOAD_KEY, 0);
+    g.sim.store().Commit({{CDefine::LAUNCH_TIME, true, PrefValue::Int(0)}}, g.log);
+    g.LayIn(QuietGame());
+    g.Boot();
+    g.Frames(2);
+    ASSERT_EQ(Open(g), (Names{"Daily_Bonus", "Wendlop_Download"}));
+    GameObject* claim = ReadModel(g.ctx()).Find("Daily_Bonus/Confirm Button", true);
+    ASSERT_NE(claim, nullptr);
+    EXPECT_FALSE(TakesTouch(g, claim));
+    Press(g, "Wendlop_Download/Close Button");
+    EXPECT_TRUE(TakesTouch(g, claim));
+}
+
 // ------------------------------------------------------------------ the back key
 
 struct BackCase {

@@ -11,6 +11,7 @@
 #include "game/tutorial/TutorialManager.h"
 #include "game/play/UIManager.h"
 #include "game/progression/StageDataManager.h"
+#include "game/menu/PopupManager.h"
 #include "game/menu/PopupTable.h"
 #include "game/merge/CObjectPoolingManager.h"
 #include "game/play/InGameManager.h"
@@ -394,6 +395,7 @@ void MenuController::SelectionVibration() {
 void MenuController::OpenNow(GameObject* popup) {
     // Listed first, so that the popup's own behaviours see it open as it shows.
     popupObjList.push_back(Handle<GameObject>(popup));
+    PopupManager::StackBackdrop(popupBlackBG.get(), popupObjList);
     popup->SetActive(true);
     // Game time stops from the next frame on.
     ctx().SetTimeScale(0);

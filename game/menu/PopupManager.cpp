@@ -82,4 +82,15 @@ void PopupManager::ConfirmButtonAction() {
     else m->HideMyPopup(gameObject()->name);
 }
 
+void PopupManager::StackBackdrop(GameObject* backdrop, const std::vector<Handle<GameObject>>& open) {
+    GameObject* top = nullptr;
+    for (auto it = open.rbegin(); it != open.rend() && !top; ++it) top = it->get();
+    if (!backdrop || !top || top->parent() != backdrop->parent() || !top->parent()) return;
+    const auto& layers = top->parent()->children();
+    const size_t n = layers.size();
+    if (n >= 2 && layers[n - 1].get() == top && layers[n - 2].get() == backdrop) return;
+    backdrop->SetAsLastSibling();
+    top->SetAsLastSibling();
+}
+
 }  // namespace cb

@@ -31,6 +31,11 @@ public:
     void NoButtonAction();
     void ConfirmButtonAction();
 
+    // Popups stack in the order they open: the one opened last draws over the
+    // others, and the backdrop sits right under it, so the popups below are
+    // dimmed with the game and take no touches until it closes.
+    static void StackBackdrop(GameObject* backdrop, const std::vector<Handle<GameObject>>& open);
+
 private:
     MenuController* Menu();
     void PlayTouch();

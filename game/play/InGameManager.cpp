@@ -7,6 +7,7 @@
 
 #include "engine/Context.h"
 #include "game/menu/MenuController.h"
+#include "game/menu/PopupManager.h"
 #include "game/menu/ZeppelinManager.h"
 #include "game/merge/BrickManager.h"
 #include "game/merge/CObjectPoolingManager.h"
@@ -191,6 +192,8 @@ void InGameManager::Update() {
         if (GameObject* bg = popupBlackBG.get(); bg && bg->activeSelf()) bg->SetActive(false);
     } else {
         if (GameObject* bg = popupBlackBG.get(); bg && !bg->activeSelf()) bg->SetActive(true);
+        // A popup under another stays dimmed until the one over it closes.
+        PopupManager::StackBackdrop(popupBlackBG.get(), menuController->popupObjList);
         c.SetTimeScale(0);
     }
     TouchRoutine();
