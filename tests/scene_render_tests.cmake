@@ -23,6 +23,8 @@ if(TARGET cb_cairo AND TARGET artgen_sprites)
   cb_scene_render_test(letterbox_render_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/letterbox_render_test.cpp)
   # The play screen on phone sizes: pads, item bar, best score, badges, building values.
   cb_scene_render_test(play_screen_look_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/play_screen_look_test.cpp)
+  # Where the lines of texts break in each language.
+  cb_scene_render_test(text_wrap_render_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_wrap_render_test.cpp)
   # The logo scenes: picture and labels apart and on screen at every window size.
   cb_scene_render_test(boot_logo_render_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/boot_logo_render_test.cpp
     DEFINES CB_SHOT_DIR="${CMAKE_BINARY_DIR}/shots")

@@ -902,6 +902,55 @@ struct CairoRenderer::Impl {
 
     // ------------------------------------------------------------ text
 
+    // Korean is written with spaces between words and wraps only there;
+    // Pango would break between any two Hangul syllables. Each run of
+    // letters between spaces that holds Hangul is kept on one line, unless
+    // it is wider than the line on its own. Japanese and Chinese still break
+    // between characters, other scripts at their usual places.
+    static void KeepKoreanWordsWhole(PangoLayout* layout) {
+        const char* text = pango_layout_get_text(layout);
+        const int lineWidth = pango_layout_get_width(layout);
+        auto isHangul = [](gunichar c) {
+            return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) ||
+                   (c >= 0xA960 && c <= 0xA97F) || (c >= 0xD7B0 && c <= 0xD7FF);
+        };
+        PangoLayout* measure = nullptr;  // one word at a time, unwrapped
+        PangoAttrList* attrs = nullptr;
+        const char* word = nullptr;  // the start of the run of letters we are in
+        bool hangul = false;
+        for (const char* p = text;; p = g_utf8_next_char(p)) {
+            const gunichar c = *p ? g_utf8_get_char(p) : 0;
+            if (c == 0 || g_unichar_isspace(c)) {
+                if (word && hangul && g_utf8_strlen(word, p - word) > 1) {
+                    if (!measure) {
+                        measure = pango_layout_copy(layout);
+                        pango_layout_set_width(measure, -1);
+                    }
+                    pango_layout_set_text(measure, word, static_cast<int>(p - word));
+                    int w = 0;
+                    pango_layout_get_size(measure, &w, nullptr);
+                    if (w <= lineWidth) {
+                        if (!attrs) attrs = pango_attr_list_new();
+                        PangoAttribute* a = pango_attr_allow_breaks_new(FALSE);
+                        a->start_index = static_cast<guint>(word - text);
+                        a->end_index = static_cast<guint>(p - text);
+                        pango_attr_list_insert(attrs, a);
+                    }
+                }
+                word = nullptr;
+                hangul = false;
+                if (c == 0) break;
+                continue;
+            }
+            if (!word) word = p;
+            hangul = hangul || isHangul(c);
+        }
+        if (measure) g_object_unref(measure);
+        if (!attrs) return;
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+    }
+
     PlacedLayout Layout(const DrawItem& it, double k) {
         PlacedLayout out;
         out.layout.reset(pango_layout_new(pango));
@@ -930,6 +979,7 @@ struct CairoRenderer::Impl {
             pango_layout_set_text(layout, valid, -1);
             g_free(valid);
         }
+        if (boxW >= 1) KeepKoreanWordsWhole(layout);
 
         PangoRectangle logical;
         pango_layout_get_pixel_extents(layout, &out.ink, &logical);
@@ -1564,6 +1614,19 @@ void CairoRenderer::SetDefaultFamilies(const std::string& families) {
     impl_->DropLayer();
 }
 const std::string& CairoRenderer::DefaultFamilies() const { return impl_->families; }
+
+std::vector<std::string> CairoRenderer::TextLines(const DrawItem& item) {
+    std::vector<std::string> lines;
+    if (item.text.empty() || !(item.fontSize > 0)) return lines;
+    auto pl = impl_->Layout(item, letterbox().scale);
+    const std::string text = pango_layout_get_text(pl.layout.get());
+    std::vector<size_t> starts;
+    for (GSList* l = pango_layout_get_lines_readonly(pl.layout.get()); l; l = l->next)
+        starts.push_back(static_cast<size_t>(static_cast<const PangoLayoutLine*>(l->data)->start_index));
+    for (size_t i = 0; i < starts.size(); ++i)
+        lines.push_back(text.substr(starts[i], (i + 1 < starts.size() ? starts[i + 1] : text.size()) - starts[i]));
+    return lines;
+}
 
 int CairoRenderer::width() const { return impl_->width; }
 int CairoRenderer::height() const { return impl_->height; }

@@ -97,6 +97,10 @@ public:
     void SetDefaultFamilies(const std::string& families);
     const std::string& DefaultFamilies() const;
 
+    // The lines a text item is broken into at this surface's size, each as
+    // its part of the item's text (with the spaces or line break it ends with).
+    std::vector<std::string> TextLines(const DrawItem& item);
+
     int width() const;
     int height() const;
     Letterbox letterbox() const;
