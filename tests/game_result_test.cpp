@@ -22,6 +22,14 @@ const char* const kAlmostFull = "0 0 0 0 0/2 4 2 4 0/4 2 4 2 4/2 4 2 4 2/4 2 4 2
 struct End {
     Game g;
     explicit End(bool link = true) : g(1, {}, "English", link) {}
+    // On a screen of another size.
+    End(int width, int height) : g(Sized(width, height)) {}
+    static Sim::Options Sized(int width, int height) {
+        Sim::Options o = Game::MakeOptions(1, {});
+        o.screenW = width;
+        o.screenH = height;
+        return o;
+    }
     ReadModel rm() { return ReadModel(g.ctx()); }
     void Line(const std::string& line) {
         std::ostringstream out;
@@ -154,6 +162,41 @@ TEST(Result, FireworksSoundAfterOneAndAHalfSecondsAndThenEveryEight) {
         EXPECT_EQ(e.Count("sound fireworks", from), m.sounded) << "at " << m.at << " s";
     }
     EXPECT_TRUE(e.rm().Find("Fireworks", true)) << "the fireworks show";
+}
+
+// Every spark of the fireworks stays where the picture is drawn (the design
+// screen, letterboxed into the window), on tall phones as on the design size.
+TEST(Result, TheFireworksStayInsideTheViewOnEveryScreenShape) {
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2400}, std::pair{390, 844}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        End e(w, h);
+        e.PlayToTheEnd("500", "900");
+        e.g.Frames(30);
+        e.Line("click ResultButton");
+        Context& c = e.g.ctx();
+        const Vec2 topLeft = c.DesignToWorld({0, 0});
+        const Vec2 bottomRight = c.DesignToWorld({DrawList::kDesignWidth, DrawList::kDesignHeight});
+        GameObject* fireworks = e.rm().Find("Fireworks", true);
+        ASSERT_NE(fireworks, nullptr);
+        std::vector<ParticleSystem*> bursts;
+        fireworks->GetComponentsInChildren<ParticleSystem>(bursts);
+        ASSERT_EQ(bursts.size(), 5u);
+        size_t sparks = 0, outside = 0;
+        float highest = -1e9f;
+        for (int frame = 0; frame < 60 * 6; ++frame) {
+            e.g.Frames(1);
+            for (const ParticleSystem* ps : bursts) {
+                const float r = ps->startSize * ps->gameObject()->lossyScale().x / 2;
+                for (const ParticleSystem::Particle& p : ps->particles) {
+                    ++sparks;
+                    highest = std::max(highest, p.pos.y + r);
+                    outside += p.pos.x - r < topLeft.x || p.pos.x + r > bottomRight.x || p.pos.y + r > topLeft.y;
+                }
+            }
+        }
+        EXPECT_GT(sparks, 1000u) << "the fireworks go off";
+        EXPECT_EQ(outside, 0u) << "the highest spark reached y " << highest << ", the view ends at " << topLeft.y;
+    }
 }
 
 TEST(Result, ASecondPressDuringTheSlideDoublesNothing) {

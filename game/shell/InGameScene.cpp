@@ -210,11 +210,21 @@ Button* WideButton(Context& ctx, GameObject* parent, const std::string& name, in
     return b;
 }
 
+// The fireworks over the result panel. Items are drawn inside the design
+// screen only, whatever the window's shape, so every spark must stay in it.
+// A spark rising straight up is still climbing when it dies, so a burst
+// reaches at most speed * life - gravity * life^2 / 2 + size / 2 above its
+// spot and speed * life + size / 2 to either side; the spots stand that far
+// inside the top (y = 5) and the sides (x = +-2.81). Below, the sparks fall
+// behind the panel.
 GameObject* BuildFireworks(Context& ctx) {
-    GameObject* fw = ctx.CreateObject("Fireworks");
-    const Vec2 spots[] = {{-1.9f, 4.1f}, {0.2f, 4.5f}, {2.0f, 3.9f}, {-0.9f, 3.6f}, {1.2f, 4.7f}};
+    constexpr float kSpeedMin = 0.8f, kSpeedMax = 1.3f, kLifeMax = 1.1f, kGravity = 0.9f, kStartSize = 0.3f;
+    static_assert(kSpeedMax / kGravity > kLifeMax);
+    // That is 1.04 up and 1.58 aside: the spots keep y <= 3.9 and |x| <= 1.15.
+    const Vec2 spots[] = {{-1.15f, 3.35f}, {0.15f, 3.85f}, {1.15f, 3.45f}, {-0.55f, 2.95f}, {0.7f, 2.85f}};
     const Color colors[] = {{1, 0.45f, 0.4f, 1}, {1, 0.9f, 0.4f, 1}, {0.5f, 0.85f, 1, 1}, {0.7f, 1, 0.55f, 1},
                             {1, 0.6f, 0.95f, 1}};
+    GameObject* fw = ctx.CreateObject("Fireworks");
     for (int k = 0; k < 5; ++k) {
         GameObject* o = ctx.CreateObject("Burst" + std::to_string(k), fw);
         o->transform.localPosition = {spots[k].x, spots[k].y, 0};
@@ -222,13 +232,13 @@ GameObject* BuildFireworks(Context& ctx) {
         ps->looping = true;
         ps->duration = 1.1f + 0.23f * static_cast<float>(k);
         ps->burst = 60;
-        ps->startLifetime = 1.1f;
+        ps->startLifetime = kLifeMax;
         ps->minLifetime = 0.6f;
-        ps->startSpeedMin = 1.4f;
-        ps->startSpeedMax = 2.8f;
-        ps->startSize = 0.3f;
+        ps->startSpeedMin = kSpeedMin;
+        ps->startSpeedMax = kSpeedMax;
+        ps->startSize = kStartSize;
         ps->endSize = 0.08f;
-        ps->gravity = 1.2f;
+        ps->gravity = kGravity;
         ps->startColor = colors[k];
         ps->endColor = {colors[k].r, colors[k].g, colors[k].b, 0};
         ps->sprite = "star";
