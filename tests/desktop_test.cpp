@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -111,7 +113,10 @@ Saved Read(const std::string& db) {
 
 class Desktop {
 public:
-    explicit Desktop(std::string dir) : dir_(std::move(dir)), db_(dir_ + "/prefs.db") {}
+    // `audioFile`: where the sound the game makes is written (SDL's disk
+    // driver: 16-bit samples at the pace they are played); empty: no sound.
+    explicit Desktop(std::string dir, std::string audioFile = {})
+        : dir_(std::move(dir)), db_(dir_ + "/prefs.db"), audio_(std::move(audioFile)) {}
     ~Desktop() { Close(); }
 
     // Opens the game and waits for its board (the launch is counted then).
@@ -119,7 +124,8 @@ public:
         const std::string before = Read(db_).launches;
         pid_ = fork();
         if (pid_ == 0) {
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", audio_.empty() ? "dummy" : "disk", 1);
+            if (!audio_.empty()) setenv("SDL_DISKAUDIOFILE", audio_.c_str(), 1);
             const std::string window = std::to_string(kWidth) + "x" + std::to_string(kHeight);
             execl(CB_DESKTOP, CB_DESKTOP, "--data", dir_.c_str(), "--window", window.c_str(), "--seed", "3",
                   static_cast<char*>(nullptr));
@@ -162,9 +168,27 @@ public:
 
 private:
     static void Xdo(const std::string& args) { std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()); }
-    std::string dir_, db_, window_;
+    std::string dir_, db_, audio_, window_;
     pid_t pid_ = -1;
 };
+
+// The loudest sample the game wrote to `file` over the next `seconds`.
+int LoudestOver(const std::string& file, double seconds) {
+    std::error_code ec;
+    const auto from = std::filesystem::file_size(file, ec) & ~static_cast<std::uintmax_t>(1);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const auto to = std::filesystem::file_size(file, ec) & ~static_cast<std::uintmax_t>(1);
+    if (ec || to <= from) return -1;  // nothing written: no sound at all
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return -1;
+    std::fseek(f, static_cast<long>(from), SEEK_SET);
+    std::vector<int16_t> samples((to - from) / 2);
+    const size_t got = std::fread(samples.data(), 2, samples.size(), f);
+    std::fclose(f);
+    int loudest = 0;
+    for (size_t i = 0; i < got; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+    return loudest;
+}
 
 TEST(DesktopUnderXvfb, MouseDropsResumesAndKeysLandWhereThePlayerChose) {
     if (!std::getenv("DISPLAY") || Output("command -v xdotool").empty()) GTEST_SKIP() << "needs a display and xdotool";
@@ -235,6 +259,46 @@ TEST(DesktopUnderXvfb, MouseDropsResumesAndKeysLandWhereThePlayerChose) {
     }
     game.Close();
     std::filesystem::remove_all(dir);
+}
+
+// The window hidden and shown again through the window system: the music
+// holds while it is away and comes back with it, unless the player has
+// switched the music off.
+TEST(DesktopUnderXvfb, HidingTheWindowSilencesTheGameUntilItShowsAgain) {
+    if (!std::getenv("DISPLAY") || Output("command -v xdotool").empty()) GTEST_SKIP() << "needs a display and xdotool";
+    struct Case {
+        const char* what;
+        int musicStatus;  // the stored switch: 0 on, 1 off
+        bool heard;       // before hiding and after showing again
+    };
+    for (const Case& c : {Case{"music on", 0, true}, Case{"music switched off", 1, false}}) {
+        SCOPED_TRACE(c.what);
+        const std::string dir =
+            (std::filesystem::temp_directory_path() / ("cb-desktop-sound-" + std::to_string(getpid()))).string();
+        std::filesystem::remove_all(dir);
+        {
+            Sim lay(Options(dir));
+            RunLines(lay, kSaved + ClaimedToday() + "pref set MusicStatus int " + std::to_string(c.musicStatus) + "\n");
+        }
+        const std::string audio = dir + "/sound.raw";
+        Desktop game(dir, audio);
+        ASSERT_TRUE(game.Open()) << "the desktop game did not come up";
+        std::this_thread::sleep_for(500ms);
+        const int before = LoudestOver(audio, 1);
+        ASSERT_GE(before, 0) << "the game writes no sound";
+        EXPECT_EQ(before > 1000, c.heard) << "loudest sample " << before;
+
+        Output("xdotool windowunmap --sync " + game.window());
+        std::this_thread::sleep_for(500ms);  // what was already on its way out
+        EXPECT_EQ(LoudestOver(audio, 1.5), 0) << "sound while the window is hidden";
+
+        Output("xdotool windowmap --sync " + game.window());
+        std::this_thread::sleep_for(500ms);
+        const int after = LoudestOver(audio, 1);
+        EXPECT_EQ(after > 1000, c.heard) << "loudest sample " << after;
+        game.Close();
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace

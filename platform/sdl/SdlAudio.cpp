@@ -62,7 +62,7 @@ Mix_Chunk* SdlAudio::Clip(const std::string& clip) {
 }
 
 void SdlAudio::PlayOnce(const std::string& clip, float volume) {
-    if (!open_ || clip.empty() || !(volume > 0)) return;
+    if (!open_ || paused_ || clip.empty() || !(volume > 0)) return;
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) return;
     // A free channel, else the one playing longest. Its volume is set while
@@ -97,12 +97,26 @@ void SdlAudio::PlayMusic(const std::string& clip, bool loop) {
     }
     Mix_VolumeMusic(musicMuted_ ? 0 : MIX_MAX_VOLUME);
     Mix_PlayMusic(music_, loop ? -1 : 1);
+    if (paused_) Mix_PauseMusic();
 }
 
 void SdlAudio::StopMusic() {
     if (!open_) return;
     Mix_HaltMusic();
     musicClip_.clear();
+}
+
+void SdlAudio::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!open_) return;
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    } else {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
 }
 
 void SdlAudio::SetMusicMuted(bool muted) {

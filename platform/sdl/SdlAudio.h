@@ -28,6 +28,11 @@ public:
     void PlayMusic(const std::string& clip, bool loop) override;
     void StopMusic() override;
     void SetMusicMuted(bool muted) override;
+    // While the window is minimised or hidden nothing is heard: the music and
+    // any sound still ringing hold where they are and go on from there when
+    // it shows again (music the player switched off stays silent). Music
+    // started meanwhile waits too; a sound asked for meanwhile is dropped.
+    void SetPaused(bool paused);
     // Reads the one-shot clip `clip` ahead of its first play.
     void Preload(const std::string& clip) {
         if (open_ && !clip.empty()) Clip(clip);
@@ -45,6 +50,7 @@ private:
     Mix_Music* music_ = nullptr;
     std::string musicClip_;
     bool musicMuted_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace cb

@@ -588,12 +588,17 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_WINDOWEVENT) {
                     showAll = true;
-                    // A minimised or hidden window pauses the game until it shows again.
+                    // A minimised or hidden window pauses the game, and silences
+                    // it, until it shows again.
                     const Uint8 w = e.window.event;
-                    if (!shotMode && (w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_HIDDEN))
+                    if (!shotMode && (w == SDL_WINDOWEVENT_MINIMIZED || w == SDL_WINDOWEVENT_HIDDEN)) {
                         SocialSdkStarter::OnHideGame(app.ctx(), false);
-                    else if (w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_SHOWN || w == SDL_WINDOWEVENT_MAXIMIZED)
+                        audio.SetPaused(true);
+                    } else if (w == SDL_WINDOWEVENT_RESTORED || w == SDL_WINDOWEVENT_SHOWN ||
+                               w == SDL_WINDOWEVENT_MAXIMIZED) {
                         SocialSdkStarter::OnHideGame(app.ctx(), true);
+                        audio.SetPaused(false);
+                    }
                 }
                 Feed(app.input(), screen, e, running);
             }
