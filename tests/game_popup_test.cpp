@@ -3,6 +3,7 @@
 // tall-screen scale.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,23 @@ TEST(PopupStack, TheLastOpenedIsOnTopAndTheOnesUnderItAreDimmedAndUntouchableUnt
         Press(g, std::string(c.under) + "/" + c.underButton);
         EXPECT_EQ(Open(g), Names{});
     }
+}
+
+TEST(PopupStack, ThePopupLeftOpenByTheBackKeyAnswersInTheVeryNextFrame) {
+    Game g;
+    ASSERT_TRUE(g.Open(QuietGame()));
+    Menu(g).ShowPopup("Daily_Bonus");
+    g.Frames(2);
+    Menu(g).ShowPopup("Retry");
+    g.Frames(2);
+    GameObject* claim = ReadModel(g.ctx()).Find("Daily_Bonus/Confirm Button", true);
+    ASSERT_NE(claim, nullptr);
+    ASSERT_FALSE(TakesTouch(g, claim));
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(g.sim.Line("key back", out, error)) << error;  // one frame
+    ASSERT_EQ(Open(g), Names{"Daily_Bonus"});
+    EXPECT_TRUE(TakesTouch(g, claim));
 }
 
 TEST(PopupStack, AStartAfterADayAwayShowsTheOtherGameOverTheDimmedDailyBonus) {

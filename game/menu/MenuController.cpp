@@ -459,6 +459,8 @@ void MenuController::HideMyPopup(const std::string& s_myPopupName) {
     popupObjList.erase(std::remove_if(popupObjList.begin(), popupObjList.end(),
                                       [&](const Handle<GameObject>& h) { return !h || h->name == s_myPopupName; }),
                        popupObjList.end());
+    // The popup that is on top now is undimmed from this frame on.
+    PopupManager::StackBackdrop(popupBlackBG.get(), popupObjList);
 }
 
 void MenuController::HideAllPopup() {
