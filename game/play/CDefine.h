@@ -139,6 +139,8 @@ inline constexpr const char* BUILDING_LIST_BUTTON_OBJ = "BuildingListButton";
 inline constexpr const char* VIBRATION_STATUS_KEY = "VibrationStatus";
 inline constexpr const char* SOUND_STATUS_KEY = "SoundStatus";
 inline constexpr const char* MUSIC_STATUS_KEY = "MusicStatus";
+// 1 while the player has switched the daily-bonus reminder off.
+inline constexpr const char* REMINDER_STATUS_KEY = "ReminderStatus";
 
 // Popups: each popup object is named after its popup.
 inline constexpr const char* DAILY_BONUS_POPUP = "Daily_Bonus";

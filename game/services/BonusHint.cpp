@@ -16,18 +16,23 @@ BonusHint* BonusHint::Build(Context& ctx, GameObject* canvas, MenuController* me
     Image* back = UIImage(ctx, canvas, "BonusHint", "", {345, 632}, {300, 96}, {0.08f, 0.1f, 0.2f, 0.55f});
     back->cornerRadius = 26;
     Text* t = UIText(ctx, back->gameObject(), "BonusHintText", "", {0, 0}, {280, 88}, 28, {1, 0.93f, 0.7f, 1}, true);
-    // Where the player must allow reminders first, a tap on the hint asks.
+    // Where the player must allow reminders first, a tap on the hint asks;
+    // it is the settings' reminder switch turned on, so the two agree.
     auto* tap = back->gameObject()->AddComponent<Button>();
     Context* c = &ctx;
     tap->AddListener([c] {
-        NotificationStore& s = LocalNotifications::Store(*c);
-        if (s.asksPermission && !s.allowed) s.askPending = true;
+        if (CanAsk(*c)) LocalNotifications::SetSwitch(*c, true);
     });
     auto* h = back->gameObject()->AddComponent<BonusHint>();
     h->text = Handle<Text>(t);
     h->pill = Handle<GameObject>(back->gameObject());
     h->menu = Handle<MenuController>(menu);
     return h;
+}
+
+bool BonusHint::CanAsk(Context& ctx) {
+    const NotificationStore& s = LocalNotifications::Store(ctx);
+    return s.asksPermission && !s.allowed && !s.refused;
 }
 
 long long BonusHint::SecondsToNextBonus(Context& ctx) {
@@ -69,8 +74,7 @@ void BonusHint::Refresh() {
                               : CLanguageControl::GetText(c, TextCode::BONUS_HINT_NEXT_IN);
     const std::string key = "{time}";
     if (const size_t at = s.find(key); at != std::string::npos) s.replace(at, key.size(), Span(c, left));
-    const NotificationStore& store = LocalNotifications::Store(c);
-    const bool canAsk = store.asksPermission && !store.allowed;
+    const bool canAsk = CanAsk(c);
     if (auto* img = p->GetComponent<Image>()) img->raycastTarget = canAsk;
     if (canAsk) s = CLanguageControl::GetText(c, TextCode::BONUS_HINT_ASK);
     if (s != t->text) {

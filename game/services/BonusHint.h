@@ -12,13 +12,16 @@ class MenuController;
 // The play screen's small hint of the next daily bonus: "Next bonus in
 // 23 h" (whole hours, then minutes in the last hour), or that it is ready.
 // It changes seldom, so a still screen stays still. Where the player must
-// allow reminders first (the browser), it invites a tap that asks. It tells on every device what the
-// reminder tells where notifications are allowed. Hidden during the guided
+// allow reminders first (the browser), it invites a tap that asks. It
+// tells on every device what the reminder tells where notifications are
+// allowed, and stays whether the reminder switch is on or off. Hidden during the guided
 // first game, whose bonus waits for the next launch.
 class BonusHint : public Behaviour {
 public:
     // Builds the hint on the play screen's canvas.
     static BonusHint* Build(Context& ctx, GameObject* canvas, MenuController* menu);
+    // Whether the hint invites a tap that asks to allow reminders.
+    static bool CanAsk(Context& ctx);
     // Seconds until the next bonus is due (0: due now).
     static long long SecondsToNextBonus(Context& ctx);
     // The time left in the player's language: whole hours, or under an hour

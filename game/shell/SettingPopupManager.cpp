@@ -5,6 +5,7 @@
 #include "game/play/CDefine.h"
 #include "game/play/InGameManager.h"
 #include "game/services/GameServiceManager.h"
+#include "game/services/LocalNotifications.h"
 #include "game/shell/AudioPlayer.h"
 #include "game/shell/TextCodes.h"
 #include "game/shell/ToggleMusicImage.h"
@@ -34,6 +35,32 @@ Handle<T> Switch(GameObject* popup, const char* button, const char* label, const
 
 }  // namespace
 
+void ToggleReminderImage::Awake() {
+    // Opening the settings neither writes the switch nor asks the device.
+    Refresh();
+}
+
+void ToggleReminderImage::Update() {
+    const Text* t = note.get();
+    if (m_Enabled != Stored() || (t && t->enabled != LocalNotifications::Store(ctx()).refused)) Refresh();
+}
+
+void ToggleReminderImage::SetReminderOnOff() {
+    Toggle();
+    // Switched on where the device refuses, it stays off.
+    Refresh();
+}
+
+void ToggleReminderImage::Refresh() {
+    m_Enabled = Stored();
+    Show();
+    if (Text* t = note.get()) t->enabled = LocalNotifications::Store(ctx()).refused;
+}
+
+bool ToggleReminderImage::Stored() { return !LocalNotifications::Shows(ctx()); }
+
+void ToggleReminderImage::Apply(bool off) { LocalNotifications::SetSwitch(ctx(), !off); }
+
 void SettingPopupManager::Awake() {
     GameObject* self = gameObject();
     const std::string clone = CDefine::CLONE;
@@ -45,10 +72,17 @@ void SettingPopupManager::Awake() {
                                            TextCode::MUSIC_OFF);
     vibrationToggle = Switch<ToggleVibrationImage>(self, "Vibration Button", "Vibration Text", "icon_vibration",
                                                    TextCode::VIBRATION_ON, TextCode::VIBRATION_OFF);
+    reminderToggle = Switch<ToggleReminderImage>(self, "Reminder Button", "Reminder Text", "icon_reminder",
+                                                 TextCode::REMINDERS_ON, TextCode::REMINDERS_OFF);
+    if (auto* r = reminderToggle.get()) {
+        if (GameObject* n = self->FindChild("Reminder Note")) r->note = Handle<Text>(n->GetComponent<Text>());
+        r->Refresh();
+    }
     Bind(CDefine::CONFIRM_BUTTON, &SettingPopupManager::ConfirmButtonAction);
     Bind("Sound Button", &SettingPopupManager::SoundTurnOnOffButton);
     Bind("Music Button", &SettingPopupManager::MusicTurnOnOffButton);
     Bind("Vibration Button", &SettingPopupManager::VibrationTurnOnOffButton);
+    Bind("Reminder Button", &SettingPopupManager::ReminderTurnOnOffButton);
     Bind("How To Play Button", &SettingPopupManager::ShowHowToPlayButton);
     Bind("Achievement Button", &SettingPopupManager::ShowAchievementButton);
     Bind("More Games Button", &SettingPopupManager::MoreGamesButton);
@@ -99,6 +133,10 @@ void SettingPopupManager::MusicTurnOnOffButton() {
 
 void SettingPopupManager::VibrationTurnOnOffButton() {
     if (auto* t = vibrationToggle.get()) t->SetVibrationOnOff();
+}
+
+void SettingPopupManager::ReminderTurnOnOffButton() {
+    if (auto* t = reminderToggle.get()) t->SetReminderOnOff();
 }
 
 void SettingPopupManager::ShowHowToPlayButton() {

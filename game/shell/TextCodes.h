@@ -247,4 +247,9 @@ inline constexpr int SPAN_HOURS = 10001585;
 inline constexpr int SPAN_MINUTES = 10001586;
 inline constexpr int BONUS_HINT_ASK = 10001587;
 
+// The reminder switch of the settings, and its line when the browser refuses.
+inline constexpr int REMINDERS_ON = 10001588;
+inline constexpr int REMINDERS_OFF = 10001589;
+inline constexpr int REMINDERS_BLOCKED = 10001590;
+
 }  // namespace cb::TextCode

@@ -215,6 +215,8 @@ void Sim::Frame() {
     if (!app_) return;
     app_->Frame(kFrame);
     clock_.Frame();
+    // The fake service tells what came due while the game ran.
+    LocalNotifications::ComeDue(app_->ctx(), clock_.Read());
     CollectEvents();
     CollectLog();
     if (ReadModel(app_->ctx()).QuitRequested()) {
@@ -248,6 +250,9 @@ void Sim::Boot() {
     app_ = std::make_unique<GameApp>(p);
     LocalGameService::Attach(app_->ctx(), &service_);
     LocalNotifications::Attach(app_->ctx(), &notifications_);
+    // What came due while no game ran was the device's to show, not this game's.
+    for (NotificationEntry& e : notifications_.entries)
+        if (SessionClock::Seconds(e.at) <= SessionClock::Seconds(clock_.Read())) e.cameDue = true;
     // A report the test lays in is the last session's once, at the first boot.
     CrashReportManager::SetLastSessionReport(app_->ctx(), opt_.lastSessionReport);
     opt_.lastSessionReport.clear();
@@ -504,7 +509,7 @@ bool Sim::Print(const std::vector<std::string>& args, const std::string& path, s
         out << "notifications " << list.size() << "\n";
         for (const NotificationEntry* e : list)
             out << "notification " << e->channel << " " << LocalNotifications::TimeText(e->at) << " "
-                << (SessionClock::Seconds(e->at) <= now ? "shown" : "pending") << "|" << e->title << "|" << e->text
+                << (SessionClock::Seconds(e->at) > now ? "pending" : e->silent ? "silent" : "shown") << "|" << e->title << "|" << e->text
                 << "\n";
     } else if (what == "log") {
         CollectLog();

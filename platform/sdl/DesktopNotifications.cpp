@@ -98,6 +98,8 @@ std::vector<NotificationEntry> DesktopNotifications::Check(const LocalDateTime& 
     }
     for (auto it = shown_.begin(); it != shown_.end();) it = live.count(*it) ? std::next(it) : shown_.erase(it);
     Save();
+    // Switched off by the player: what came due passes without a word.
+    if (!store_.remindersOn) due.clear();
     return due;
 }
 

@@ -20,7 +20,8 @@ public:
     DesktopNotifications(std::string path, Log& log);
     NotificationStore& store() { return store_; }
     // Once a second or so: writes what changed, and returns the
-    // notifications that came due since the last call (each once).
+    // notifications that came due since the last call (each once; none
+    // while the player's reminder switch is off).
     std::vector<NotificationEntry> Check(const LocalDateTime& now);
     // Shows one through the desktop; false when there is no program for it.
     bool Show(const NotificationEntry& e);

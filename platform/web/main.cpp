@@ -76,7 +76,8 @@ void TellReminder(WebApp& app) {
         n.askPending = false;
         cbjs_notify_ask();
     }
-    const NotificationEntry* e = n.entries.empty() ? nullptr : &n.entries.front();
+    // Switched off, the page keeps none: the game's hint still tells.
+    const NotificationEntry* e = n.entries.empty() || !n.remindersOn ? nullptr : &n.entries.front();
     const std::string sent = e ? std::to_string(e->identifier) : "";
     if (sent == app.reminderSent) return;
     app.reminderSent = sent;
@@ -126,6 +127,7 @@ EMSCRIPTEN_KEEPALIVE int cb_boot(int width, int height, double seed, const char*
     const int allowed = cbjs_notify_state();
     g_app->notifications.asksPermission = allowed >= 0;
     g_app->notifications.allowed = allowed > 0;
+    g_app->notifications.refused = allowed < 0;
     StartGame(*g_app, services.screenWidth, services.screenHeight);
     return 1;
 }
@@ -145,7 +147,7 @@ EMSCRIPTEN_KEEPALIVE void cb_hidden(int hidden) {
 EMSCRIPTEN_KEEPALIVE void cb_notify_allowed(int allowed) {
     if (!g_app) return;
     g_app->notifications.allowed = allowed != 0;
-    if (allowed == 0) g_app->notifications.asksPermission = false;  // refused: not asked again
+    g_app->notifications.refused = allowed == 0;  // not asked again
 }
 
 EMSCRIPTEN_KEEPALIVE void cb_resize(int width, int height) {

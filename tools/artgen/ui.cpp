@@ -404,6 +404,24 @@ void IconVibration(cairo_t* cr) {
     }
 }
 
+// A bell: the daily-bonus reminder.
+void IconReminder(cairo_t* cr) {
+    cairo_move_to(cr, 48, 14);
+    cairo_curve_to(cr, 30, 14, 24, 28, 24, 44);
+    cairo_line_to(cr, 24, 60);
+    cairo_line_to(cr, 14, 70);
+    cairo_line_to(cr, 82, 70);
+    cairo_line_to(cr, 72, 60);
+    cairo_line_to(cr, 72, 44);
+    cairo_curve_to(cr, 72, 28, 66, 14, 48, 14);
+    cairo_close_path(cr);
+    Fill(cr, kWhite);
+    Circle(cr, 48, 12, 5);
+    Fill(cr, kWhite);
+    cairo_arc(cr, 48, 74, 9, 0, kPi);
+    Fill(cr, kWhite);
+}
+
 // A switch's "off" picture: its icon faded, struck through by a slash.
 void Switched(cairo_t* cr, void (*icon)(cairo_t*)) {
     cairo_push_group(cr);
@@ -421,6 +439,7 @@ void Switched(cairo_t* cr, void (*icon)(cairo_t*)) {
 void IconSoundOff(cairo_t* cr) { Switched(cr, IconSound); }
 void IconMusicOff(cairo_t* cr) { Switched(cr, IconMusic); }
 void IconVibrationOff(cairo_t* cr) { Switched(cr, IconVibration); }
+void IconReminderOff(cairo_t* cr) { Switched(cr, IconReminder); }
 
 void IconClose(cairo_t* cr) {
     cairo_move_to(cr, 24, 24);
@@ -936,6 +955,8 @@ void AddUiJobs(std::vector<SpriteJob>& jobs) {
         {"icon_sound_off", 96, 96, IconSoundOff},
         {"icon_music_off", 96, 96, IconMusicOff},
         {"icon_vibration_off", 96, 96, IconVibrationOff},
+        {"icon_reminder", 96, 96, IconReminder},
+        {"icon_reminder_off", 96, 96, IconReminderOff},
         {"icon_close", 96, 96, IconClose},
         {"icon_map", 96, 96, IconMap},
         {"popup_panel", 900, 1100, PopupPanel},

@@ -63,7 +63,9 @@ GameObject* BuildWendlopDownloadPopup(Context& ctx, GameObject* parent) {
 }
 
 GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
-    GameObject* p = Panel(ctx, parent, CDefine::SETTINGS_POPUP, kPanelSize);
+    // Taller than the other panels: a second row holds the reminder switch
+    // and, under it, the line that says when the browser refuses reminders.
+    GameObject* p = Panel(ctx, parent, CDefine::SETTINGS_POPUP, {kPanelSize.x, kPanelSize.y + 180});
     Title(ctx, p, TextCode::SETTINGS_TITLE);
     // The switches sit in a group, so the confirm button is the panel's only direct button.
     GameObject* group = ctx.CreateObject("Switches", p);
@@ -72,19 +74,23 @@ GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
         const char* text;
         const char* icon;
         int code;
+        Vec2 at;
     };
     const Switch switches[] = {
-        {"Sound Button", "Sound Text", "icon_sound", TextCode::SOUND_ON},
-        {"Music Button", "Music Text", "icon_music", TextCode::MUSIC_ON},
-        {"Vibration Button", "Vibration Text", "icon_vibration", TextCode::VIBRATION_ON},
+        {"Sound Button", "Sound Text", "icon_sound", TextCode::SOUND_ON, {-110, 160}},
+        {"Music Button", "Music Text", "icon_music", TextCode::MUSIC_ON, {0, 160}},
+        {"Vibration Button", "Vibration Text", "icon_vibration", TextCode::VIBRATION_ON, {110, 160}},
+        {"Reminder Button", "Reminder Text", "icon_reminder", TextCode::REMINDERS_ON, {0, 40}},
     };
-    for (int k = 0; k < 3; ++k) {
-        const Switch& s = switches[k];
-        float x = -110.0f + 110.0f * static_cast<float>(k);
-        GameObject* b = ButtonAt(ctx, group, s.button, 0, {x, 96}, {84, 84}, kAccentColor);
+    for (const Switch& s : switches) {
+        GameObject* b = ButtonAt(ctx, group, s.button, 0, s.at, {84, 84}, kAccentColor);
         Picture(ctx, b, "Icon", s.icon, {0, 0}, {56, 56});
-        Label(ctx, group, s.text, s.code, {x, 38}, {106, 30}, 15, kBodyColor, true);
+        Label(ctx, group, s.text, s.code, {s.at.x, s.at.y - 58}, {106, 30}, 15, kBodyColor, true);
     }
+    // Shown only while the browser refuses notifications.
+    Text* note = Label(ctx, group, "Reminder Note", TextCode::REMINDERS_BLOCKED, {0, -52}, {320, 40}, 13, kBodyColor,
+                       false);
+    note->enabled = false;
     // The last one, the store's page of the maker's games, shows only when
     // the build has that page.
     const std::pair<const char*, int> links[] = {
@@ -93,7 +99,7 @@ GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
         {"More Games Button", TextCode::SETTINGS_MORE_GAMES},
     };
     for (int k = 0; k < 3; ++k)
-        ButtonAt(ctx, group, links[k].first, links[k].second, {0, -10 - 50.0f * static_cast<float>(k)}, {300, 44},
+        ButtonAt(ctx, group, links[k].first, links[k].second, {0, -100 - 50.0f * static_cast<float>(k)}, {300, 44},
                  kAccentColor, 20);
     Confirm(ctx, p, TextCode::CLOSE);
     p->AddComponent<SettingPopupManager>();
