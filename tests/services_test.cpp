@@ -175,6 +175,70 @@ INSTANTIATE_TEST_SUITE_P(
                      "Your daily bonus is ready!|Come back and collect today's free items.\n"
                      "text BonusHint/BonusHintText|Daily bonus ready!\n"}));
 
+// The reminder switch: off, the schedule still follows the bonus, but the
+// service shows nothing when the reminder comes due; on again, the next one shows.
+struct SwitchCase {
+    const char* what;
+    const char* script;
+    std::vector<const char*> inOrder;  // these lines, each after the one before
+    std::vector<const char*> absent;
+};
+
+class ReminderSwitch : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(ReminderSwitch, ShowsTheDueReminderOnlyWhileOn) {
+    const SwitchCase& tc = GetParam();
+    const std::string out = Reminder(std::string(tc.script) + "print events 40\nprint notifications\n");
+    size_t at = 0;
+    for (const char* line : tc.inOrder) {
+        const size_t hit = out.find(std::string(line) + "\n", at);
+        ASSERT_NE(hit, std::string::npos) << tc.what << ": " << line << "\n" << out;
+        at = hit + 1;
+    }
+    for (const char* line : tc.absent) EXPECT_EQ(out.find(line), std::string::npos) << tc.what << ": " << line << "\n" << out;
+}
+
+// Claims the bonus that opens at the start, then lets its reminder come due.
+#define CLAIM_AND_WAIT "boot\ntick 1\nclick Daily_Bonus/Confirm Button\ntick 1\nclock add 85200\ntick 1\n"
+#define TOGGLE_IN_SETTINGS "click SettingsButton\ntick 0.5\nclick Settings/Reminder Button\nclick Settings/Confirm Button\ntick 0.5\n"
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReminderSwitch,
+    ::testing::Values(
+        SwitchCase{"on, as a fresh device has it: the due reminder is shown",
+                   CLAIM_AND_WAIT,
+                   {"notify cancel all", "notify channel Tovalin", "notify schedule Tovalin 2026/01/02 11:40:00",
+                    "notify shown Tovalin 2026/01/02 11:40:00"},
+                   {"notify silent"}},
+        SwitchCase{"stored off: cancel all, the channel and one reminder a day less twenty minutes on, none shown",
+                   "pref set ReminderStatus int 1\n" CLAIM_AND_WAIT,
+                   {"notify cancel all", "notify channel Tovalin", "notify schedule Tovalin 2026/01/02 11:40:00",
+                    "notify silent Tovalin 2026/01/02 11:40:00", "notify schedule Tovalin 2026/01/03 11:20:00",
+                    "notification Tovalin 2026/01/03 11:20:00 pending|Your daily bonus is ready!|Come back and collect "
+                    "today's free items."},
+                   {"notify shown"}},
+        SwitchCase{"switched off in the settings after the claim: the pending one passes unseen",
+                   "boot\ntick 1\nclick Daily_Bonus/Confirm Button\ntick 1\n" TOGGLE_IN_SETTINGS
+                   "clock add 85200\ntick 1\n",
+                   {"notify schedule Tovalin 2026/01/02 11:40:00", "notify reminders off",
+                    "notify silent Tovalin 2026/01/02 11:40:00"},
+                   {"notify shown"}},
+        SwitchCase{"off while one came due, then on again: the next reminder is shown",
+                   "pref set ReminderStatus int 1\n" CLAIM_AND_WAIT
+                   "click Daily_Bonus/Confirm Button\ntick 1\n" TOGGLE_IN_SETTINGS "clock add 85200\ntick 1\n",
+                   {"notify silent Tovalin 2026/01/02 11:40:00", "notify schedule Tovalin 2026/01/03 11:20:00",
+                    "notify reminders on", "notify shown Tovalin 2026/01/03 11:20:00",
+                    "notify schedule Tovalin 2026/01/04 11:00:00"},
+                   {}},
+        SwitchCase{"a reminder that came due while no game ran is not this game's to show or silence",
+                   "boot\ntick 1\nclick Daily_Bonus/Confirm Button\ntick 1\nkill\nclock add 85200\n"
+                   "pref set ReminderStatus int 1\nboot\ntick 1\n",
+                   {"notify schedule Tovalin 2026/01/03 11:20:00"},
+                   {"notify shown", "notify silent"}}));
+
+#undef CLAIM_AND_WAIT
+#undef TOGGLE_IN_SETTINGS
+
 // The board full below its top row but for one cell in column 4, on which
 // a 16 lands and ends the game.
 std::string AlmostFull() {
@@ -280,10 +344,12 @@ TEST(ServiceCrashNotice, TheLastSessionsCrashIsToldOnce) {
 }
 
 // Where the player must allow reminders first, the hint invites a tap that
-// asks the device; once allowed it counts the hours again.
+// asks the device and turns the reminder switch on; once allowed it counts
+// the hours again.
 TEST(ServiceHint, ATapOnTheHintAsksToAllowReminders) {
     Sim sim(TestOptions());
-    RunScript(sim, std::string(kGame) + "boot\nsettle\n");
+    // The player had switched reminders off in the settings.
+    RunScript(sim, std::string(kGame) + "pref set ReminderStatus int 1\nboot\nsettle\n");
     NotificationStore& store = LocalNotifications::Store(sim.app()->ctx());
     EXPECT_FALSE(store.askPending);
     RunScript(sim, "click BonusHint\ntick 0.5\n");
@@ -293,6 +359,8 @@ TEST(ServiceHint, ATapOnTheHintAsksToAllowReminders) {
                   .find("BonusHintText|Tap to get a reminder of the next bonus"),
               std::string::npos);
     EXPECT_TRUE(store.askPending);
+    EXPECT_NE(RunScript(sim, "pref get ReminderStatus\n").find("pref ReminderStatus int 0"), std::string::npos)
+        << "the tap turns the settings' switch on, so the two agree";
     store.askPending = false;
     store.allowed = true;
     EXPECT_NE(RunScript(sim, "tick 0.5\nprint text BonusHint/BonusHintText\n").find("BonusHintText|Next bonus in 23 h"),

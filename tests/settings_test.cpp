@@ -1,4 +1,4 @@
-// The sound, music and vibration switches, the settings popup and the
+// The sound, music, vibration and reminder switches, the settings popup and the
 // how-to-play pages, driven as a player would through the driver.
 #include <gtest/gtest.h>
 
@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/Context.h"
+#include "game/services/LocalNotifications.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/HowToPlayPopupManager.h"
 #include "game/shell/MusicController.h"
+#include "game/shell/ReadModel.h"
 #include "platform/headless/Sim.h"
 #include "tests/fixtures/script_runner.h"
 
@@ -109,6 +111,13 @@ TEST(Settings, EachSwitchClicksVibratesAndTakesEffectAtOnce) {
          {"count sound|1", "count vibrate|1", "count music|1", "text Settings/Music Text|Music Off", "pref MusicStatus int 1"}},
         {"Music", "Music", "MusicStatus",
          {"count sound|1", "count vibrate|1", "count music|1", "text Settings/Music Text|Music On", "pref MusicStatus int 0"}},
+        // Reminders: on until the player switches them off.
+        {"Reminder", "Reminder", "ReminderStatus",
+         {"count sound|1", "count vibrate|1", "count music|0", "text Settings/Reminder Text|Reminders Off",
+          "pref ReminderStatus int 1"}},
+        {"Reminder", "Reminder", "ReminderStatus",
+         {"count sound|1", "count vibrate|1", "count music|0", "text Settings/Reminder Text|Reminders On",
+          "pref ReminderStatus int 0"}},
     };
     Sim sim(MemoryOptions());
     Play(sim, std::string(kGame) + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
@@ -122,6 +131,80 @@ TEST(Settings, EachSwitchClicksVibratesAndTakesEffectAtOnce) {
     }
     EXPECT_EQ(Play(sim, "print music\nclick Settings/Confirm Button\ntick 0.5\nprint popups\n"),
               (Lines{"music music_seoul playing unmuted", "popups none"}));
+}
+
+// The reminder switch says what it does in the recorded lines: the click and
+// the vibration first, then the switch; a stored value the game cannot read
+// is on and logged, and opening the settings writes nothing.
+TEST(Settings, TheReminderSwitchIsToldAndStored) {
+    struct Case {
+        const char* stored;  // a "pref set" line, or "" for a fresh key
+        Lines opened;        // the label and the key as the settings open
+    };
+    const Case cases[] = {
+        {"", {"text Settings/Reminder Text|Reminders On", "pref ReminderStatus none"}},
+        {"pref set ReminderStatus int 0", {"text Settings/Reminder Text|Reminders On", "pref ReminderStatus int 0"}},
+        {"pref set ReminderStatus int 1", {"text Settings/Reminder Text|Reminders Off", "pref ReminderStatus int 1"}},
+        {"pref set ReminderStatus int 4",
+         {"log ReminderStatus holds 4: read as on", "text Settings/Reminder Text|Reminders On",
+          "pref ReminderStatus int 4"}},
+    };
+    for (const Case& c : cases) {
+        Sim sim(MemoryOptions());
+        Play(sim, std::string(kGame) + c.stored + "\nboot\nsettle\nclick SettingsButton\ntick 0.5\n");
+        Lines opened = Play(sim, "print log\nprint text Settings/Reminder Text\npref get ReminderStatus\n");
+        if (opened.front() == "log none") opened.erase(opened.begin());
+        EXPECT_EQ(opened, c.opened) << c.stored;
+        const bool wasOn = c.opened[c.opened.size() - 2].ends_with("On");
+        const std::string flipped = wasOn ? "off" : "on";
+        EXPECT_EQ(Play(sim, "mark\nclick Settings/Reminder Button\nprint events 3\nprint count notify\n"
+                            "pref get ReminderStatus\n"),
+                  (Lines{"sound item_touch", "vibrate 7", "notify reminders " + flipped, "count notify|1",
+                         std::string("pref ReminderStatus int ") + (wasOn ? "1" : "0")}))
+            << c.stored;
+        // Kept across a restart.
+        EXPECT_EQ(Play(sim, "click Settings/Confirm Button\ntick 0.5\nkill\nboot\nsettle\nclick SettingsButton\n"
+                            "tick 0.5\nprint text Settings/Reminder Text\n"),
+                  (Lines{std::string("text Settings/Reminder Text|Reminders ") + (wasOn ? "Off" : "On")}))
+            << c.stored;
+    }
+}
+
+// Where the player must allow notifications (the browser), the switch shows
+// on only once allowed: switching it on asks, once; refused, it shows off
+// with a line that says why, and is not asked again.
+TEST(Settings, TheReminderSwitchFollowsTheDevicesLeave) {
+    Sim sim(MemoryOptions());
+    Play(sim, std::string(kGame) + "boot\nsettle\n");
+    NotificationStore& store = LocalNotifications::Store(sim.app()->ctx());
+    store.asksPermission = true;
+    const std::string look = "print text Settings/Reminder Text\nprint count notify reminders\n";
+    EXPECT_EQ(Play(sim, "click SettingsButton\ntick 0.5\nmark\n" + look),
+              (Lines{"text Settings/Reminder Text|Reminders Off", "count notify reminders|0"}))
+        << "not allowed yet: off, and opening the settings asks nothing";
+    EXPECT_FALSE(store.askPending);
+    Play(sim, "click Settings/Reminder Button\ntick 0.1\n");
+    EXPECT_TRUE(store.askPending);
+    store.askPending = false;
+    // Pressed again while the answer is on its way: still one question.
+    Play(sim, "click Settings/Reminder Button\ntick 0.1\nclick Settings/Reminder Button\ntick 0.1\n");
+    EXPECT_FALSE(store.askPending) << "asked once";
+    store.allowed = true;
+    EXPECT_EQ(Play(sim, "tick 0.1\n" + look), (Lines{"text Settings/Reminder Text|Reminders On", "count notify reminders|3"}))
+        << "the answer yes turns it on";
+    const GameObject* note = ReadModel(sim.app()->ctx()).Find("Settings/Reminder Note", false);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->GetComponent<Text>()->enabled);
+    // The player withdraws the leave: refused from now on.
+    store.allowed = false;
+    store.refused = true;
+    EXPECT_EQ(Play(sim, "tick 0.1\nmark\nclick Settings/Reminder Button\ntick 0.1\nclick Settings/Reminder Button\n"
+                        "tick 0.1\nprint text Settings/Reminder Text\nprint text Settings/Reminder Note\n"),
+              (Lines{"text Settings/Reminder Text|Reminders Off",
+                     "text Settings/Reminder Note|This browser blocks notifications. The next bonus still shows in the "
+                     "game."}));
+    EXPECT_TRUE(note->GetComponent<Text>()->enabled);
+    EXPECT_FALSE(store.askPending) << "refused: not asked again";
 }
 
 TEST(HowToPlay, PagesOnWithNextAndClosesOnTheLastPage) {

@@ -213,10 +213,11 @@ void Sim::CollectLog() {
 
 void Sim::Frame() {
     if (!app_) return;
+    // The fake service acts on its clock before the game's frame, which may
+    // replace the reminder that has just come due.
+    LocalNotifications::ComeDue(app_->ctx(), clock_.Read());
     app_->Frame(kFrame);
     clock_.Frame();
-    // The fake service tells what came due while the game ran.
-    LocalNotifications::ComeDue(app_->ctx(), clock_.Read());
     CollectEvents();
     CollectLog();
     if (ReadModel(app_->ctx()).QuitRequested()) {
