@@ -14,8 +14,8 @@ class MenuController;
 // It changes seldom, so a still screen stays still. Where the player must
 // allow reminders first (the browser), it invites a tap that asks. It
 // tells on every device what the reminder tells where notifications are
-// allowed, and stays whether the reminder switch is on or off. Hidden during the guided
-// first game, whose bonus waits for the next launch.
+// allowed, and stays whether the reminder switch is on or off. Hidden
+// during the guided first game, whose bonus waits for the next launch.
 class BonusHint : public Behaviour {
 public:
     // Builds the hint on the play screen's canvas.

@@ -1,8 +1,9 @@
 // The daily-bonus reminder in the browser: the page asks for notification
-// permission only when the player taps the play screen's invitation, never
-// as it loads or as the game schedules the reminder; the answer is taken
-// once; with permission granted the reminder the game hands over shows
-// when it comes due while the page is in the background, and not in front.
+// permission only when the player taps the play screen's invitation or turns
+// the settings' reminder switch on, never as it loads or as the game
+// schedules the reminder; the answer is taken once; with permission granted
+// the reminder the game hands over shows when it comes due while the page is
+// in the background, and not in front; switched off, the page keeps none.
 
 // A device past the guided first game, with the notice agreed to and its
 // last daily bonus long ago: the bonus opens at once and schedules the reminder.
@@ -86,7 +87,65 @@ const seen = (page) => page.evaluate(() => ({
   asked: window.__notify.asked, shown: window.__notify.shown.length, timers: window.__notify.timers(),
 }));
 
+const SWITCH_ON = 'Reminders On', SWITCH_OFF = 'Reminders Off';
+const BLOCKED = 'This browser blocks notifications. The next bonus still shows in the game.';
+
+async function tapObject(page, path) {
+  const at = await page.evaluate((p) => cityBricks.object(p), path);
+  if (!at) throw new Error(`no ${path} on the screen`);
+  await page.mouse.click(at.x, at.y);
+  await page.waitForTimeout(400);
+}
+
 export async function reminderTests({ browser, url, check, newContext, waitForBoard }) {
+  // --- The settings' reminder switch: off until allowed; switched on it
+  //     asks once; the answer yes turns it on, no leaves it off and says why.
+  for (const { answer, what } of [{ answer: 'granted', what: 'allowed' }, { answer: 'denied', what: 'refused' }]) {
+    const { context, log } = await newContext(browser, { init: BONUS_DUE });
+    await context.addInitScript(WATCH_NOTIFICATIONS, answer);
+    const page = await context.newPage();
+    await page.goto(url('nosw=1'));
+    await waitForBoard(page);
+    await page.waitForFunction(() => cityBricks.reminder() !== null, null, { timeout: 10000, polling: 50 });
+    await tapObject(page, 'SettingsButton');
+    let all = await texts(page);
+    let s = await seen(page);
+    check(`reminder switch ${what}: off before the player has allowed notifications, nothing asked`,
+          all.includes(SWITCH_OFF) && !all.includes(BLOCKED) && s.asked === 0, JSON.stringify({ all, s }));
+    await tapObject(page, 'Settings/Reminder Button');
+    all = await texts(page);
+    s = await seen(page);
+    check(`reminder switch ${what}: switched on it asks once`, s.asked === 1, JSON.stringify(s));
+    if (answer === 'granted') {
+      check('reminder switch allowed: the answer yes shows it on, and the page holds the reminder',
+            all.includes(SWITCH_ON) && s.timers === 1, JSON.stringify({ all, s }));
+      await tapObject(page, 'Settings/Reminder Button');
+      all = await texts(page);
+      s = await seen(page);
+      check('reminder switch allowed: switched off, the page keeps no reminder',
+            all.includes(SWITCH_OFF) && s.timers === 0 && s.asked === 1, JSON.stringify({ all, s }));
+      await tapObject(page, 'Settings/Reminder Button');
+      all = await texts(page);
+      s = await seen(page);
+      check('reminder switch allowed: on again, the reminder is back without asking again',
+            all.includes(SWITCH_ON) && s.timers === 1 && s.asked === 1, JSON.stringify({ all, s }));
+    } else {
+      check('reminder switch refused: the answer no shows it off, with the line that says why',
+            all.includes(SWITCH_OFF) && all.includes(BLOCKED), JSON.stringify(all));
+      await tapObject(page, 'Settings/Reminder Button');
+      all = await texts(page);
+      s = await seen(page);
+      check('reminder switch refused: pressed again it stays off and asks no more',
+            all.includes(SWITCH_OFF) && s.asked === 1, JSON.stringify({ all, s }));
+      await tapObject(page, 'Settings/Confirm Button');
+      const hint = await hintReads(page, NEXT_TEXT);
+      check('reminder switch refused: the play screen still tells the time to the next bonus', hint !== null,
+            JSON.stringify(await texts(page)));
+    }
+    check(`reminder switch ${what}: no console error`, log.errors.length === 0, log.errors.join(' | '));
+    await context.close();
+  }
+
   // --- The player answers the request, yes or no.
   const answers = [{ answer: 'granted', what: 'allowed' }, { answer: 'denied', what: 'refused' }];
   for (const { answer, what } of answers) {
