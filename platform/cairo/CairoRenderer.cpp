@@ -275,7 +275,7 @@ public:
             for (const Span& sp : spans_) sorted_[next[static_cast<std::size_t>(sp.line)]++] = sp;
         }
         edge_.assign(static_cast<std::size_t>(w) + 2, 0.0f);
-        run_.assign(static_cast<std::size_t>(w) + 2, 0.0f);
+        run_.assign(static_cast<std::size_t>(w) + 2, 0);
         for (int y = 0; y < h; ++y) {
             touchedLo_ = w, touchedHi_ = 0;
             for (int j = y * kRows; j < (y + 1) * kRows; ++j) {
@@ -302,17 +302,20 @@ public:
             const int lo = touchedLo_, hi = std::min(w, touchedHi_ + 1);
             std::memset(row, 0, static_cast<std::size_t>(lo));
             std::memset(row + hi, 0, static_cast<std::size_t>(w - hi));
-            float running = 0;
+            // The steps are whole lines, summed as integers: the same sums a
+            // float would hold, without waiting on a float add per pixel.
+            int running = 0;
             float* edge = edge_.data();
-            float* run = run_.data();
+            int* run = run_.data();
             for (int x = lo; x < hi; ++x) {
                 running += run[x];
-                const float v = (edge[x] + running) * (255.0f / kRows) + 0.5f;
-                row[x] = static_cast<unsigned char>(v >= 255.0f ? 255 : static_cast<int>(v));
-                edge[x] = 0;
-                run[x] = 0;
+                const float v = (edge[x] + static_cast<float>(running)) * (255.0f / kRows) + 0.5f;
+                row[x] = static_cast<unsigned char>(static_cast<int>(std::min(v, 255.0f)));
             }
-            edge[hi] = run[hi] = 0;  // a span that ends on the box's right edge steps down there
+            // Cleared for the next row, with the cell at hi: a span that ends
+            // on the box's right edge steps down there.
+            std::fill(edge + lo, edge + hi + 1, 0.0f);
+            std::fill(run + lo, run + hi + 1, 0);
         }
     }
 
@@ -350,8 +353,8 @@ private:
             return;
         }
         edge_[static_cast<std::size_t>(ia)] += static_cast<float>(ia + 1 - a);
-        run_[static_cast<std::size_t>(ia) + 1] += 1.0f;
-        run_[static_cast<std::size_t>(ib)] -= 1.0f;
+        run_[static_cast<std::size_t>(ia) + 1] += 1;
+        run_[static_cast<std::size_t>(ib)] -= 1;
         edge_[static_cast<std::size_t>(ib)] += static_cast<float>(b - ib);  // edge_ has a spare cell at w
     }
 
@@ -359,7 +362,8 @@ private:
     std::vector<Disc> discs_;
     std::vector<Span> spans_, sorted_;
     std::vector<std::size_t> counts_, fill_;
-    std::vector<float> edge_, run_;
+    std::vector<float> edge_;
+    std::vector<int> run_;
     int touchedLo_ = 0, touchedHi_ = 0;  // the pixels of the row being made that spans reached
 };
 
