@@ -302,14 +302,18 @@ public:
             const int lo = touchedLo_, hi = std::min(w, touchedHi_ + 1);
             std::memset(row, 0, static_cast<std::size_t>(lo));
             std::memset(row + hi, 0, static_cast<std::size_t>(w - hi));
-            // The steps are whole lines, summed as integers: the same sums a
-            // float would hold, without waiting on a float add per pixel.
+            // The steps are whole lines, summed as integers (the same sums a
+            // float would hold) into the edge cells; then every pixel on its
+            // own, which the compiler can do several at a time.
             int running = 0;
             float* edge = edge_.data();
             int* run = run_.data();
             for (int x = lo; x < hi; ++x) {
                 running += run[x];
-                const float v = (edge[x] + static_cast<float>(running)) * (255.0f / kRows) + 0.5f;
+                edge[x] += static_cast<float>(running);
+            }
+            for (int x = lo; x < hi; ++x) {
+                const float v = edge[x] * (255.0f / kRows) + 0.5f;
                 row[x] = static_cast<unsigned char>(static_cast<int>(std::min(v, 255.0f)));
             }
             // Cleared for the next row, with the cell at hi: a span that ends
