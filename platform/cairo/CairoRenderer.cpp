@@ -16,6 +16,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace cb {
 
 Letterbox Letterbox::Fit(int width, int height) {
@@ -187,6 +191,72 @@ SurfacePtr Multiply(cairo_surface_t* src, uint32_t rgb) {
     return out;
 }
 
+
+// A colour through a coverage picture, as Cairo puts it down: the colour
+// premultiplied and in 8 bits as Cairo hands it on, each pixel
+// dest = colour x coverage + dest x (1 - its alpha), every product of two
+// bytes rounded as a / 255 is. Done here 4 pixels at a time with AVX2
+// (where the processor has it), the same bytes in less time; clear
+// coverage leaves the pixel as it is.
+uint32_t CairoSolid(double r, double g, double b, double a) {
+    const auto restrict01 = [](double v) { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); };
+    r = restrict01(r), g = restrict01(g), b = restrict01(b), a = restrict01(a);
+    const auto to8 = [](double v) { return static_cast<uint32_t>(v * 65535.0 + 0.5) >> 8; };
+    return (to8(a) << 24) | (to8(r * a) << 16) | (to8(g * a) << 8) | to8(b * a);
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define CB_HAVE_AVX2_PATH 1
+// x * y / 255 rounded, in 16-bit lanes: ((x * y + 0x80) * 0x101) >> 16.
+__attribute__((target("avx2"))) inline __m256i MulDiv255(__m256i x, __m256i y, __m256i k80, __m256i k101) {
+    return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(x, y), k80), k101);
+}
+__attribute__((target("avx2"))) void OverSolidAvx2(uint32_t colour, const uint8_t* mask, int maskStride, uint8_t* dest,
+                                                   int destStride, int w, int h) {
+    const __m256i src16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour)));
+    const __m256i k80 = _mm256_set1_epi16(0x80), k101 = _mm256_set1_epi16(0x101), kff = _mm256_set1_epi16(0xff);
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
+                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const auto mul1 = [](uint32_t x, uint32_t y) {
+        const uint32_t t = x * y + 0x80;
+        return (t + (t >> 8)) >> 8;
+    };
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* m = mask + static_cast<std::ptrdiff_t>(y) * maskStride;
+        auto* d = reinterpret_cast<uint32_t*>(dest + static_cast<std::ptrdiff_t>(y) * destStride);
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            uint32_t four;
+            std::memcpy(&four, m + x, 4);
+            if (four == 0) continue;
+            const __m256i cov = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), spread));
+            const __m256i sm = MulDiv255(src16, cov, k80, k101);
+            const __m256i inverse = _mm256_xor_si256(_mm256_shuffle_epi8(sm, alphas), kff);
+            const __m256i d16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x)));
+            const __m256i out = _mm256_min_epu16(_mm256_add_epi16(MulDiv255(d16, inverse, k80, k101), sm), kff);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                             _mm_packus_epi16(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1)));
+        }
+        for (; x < w; ++x) {
+            const uint32_t c = m[x];
+            if (c == 0) continue;
+            uint32_t sm = 0;
+            for (int shift = 0; shift < 32; shift += 8) sm |= mul1((colour >> shift) & 0xFF, c) << shift;
+            const uint32_t inverse = 255 - (sm >> 24), dv = d[x];
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                out |= std::min(mul1((dv >> shift) & 0xFF, inverse) + ((sm >> shift) & 0xFF), 255u) << shift;
+            }
+            d[x] = out;
+        }
+    }
+}
+bool HaveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
 
 // The coverage of a union of convex polygons and discs, as an A8 picture:
 // each pixel row is sampled on kRows lines, and along a line the covered
@@ -470,6 +540,13 @@ struct CairoRenderer::Impl {
     std::size_t runMin = 0;
     int runFrames = 0;
 
+    // While the layer or the frame is painted: the surface cr draws on and
+    // its clip, disjoint whole-pixel boxes, with no transformation; colours
+    // through coverage pictures then go down by OverSolidAvx2 rather than
+    // through Cairo. No target otherwise (Cairo draws everything).
+    cairo_surface_t* directTarget = nullptr;
+    std::vector<Box> directClip;
+
     // Trail scratch, kept to spare allocations every frame.
     std::vector<Vec2> trailPoints;
     std::vector<float> trailWidths;
@@ -688,6 +765,64 @@ struct CairoRenderer::Impl {
         return it->second.image.get();
     }
 
+    // Puts the colour r, g, b at alpha a through the first w x h pixels of
+    // the A8 picture `mask`, its top left at (x, y), inside the clip (and
+    // `within`, when given). False, with nothing drawn, when that is Cairo's
+    // to do here.
+    bool DirectMask(double r, double g, double b, double a, cairo_surface_t* mask, double x, double y, int w, int h,
+                    const Box* within = nullptr) {
+#ifdef CB_HAVE_AVX2_PATH
+        if (!directTarget || !HaveAvx2() || cairo_image_surface_get_format(mask) != CAIRO_FORMAT_A8) return false;
+        if (!std::isfinite(r) || !std::isfinite(g) || !std::isfinite(b) || !std::isfinite(a)) return false;
+        if (!(std::fabs(x) < 1e8 && std::fabs(y) < 1e8)) return false;
+        const int mx = static_cast<int>(x), my = static_cast<int>(y);
+        if (mx != x || my != y) return false;
+        const uint32_t colour = CairoSolid(r, g, b, a);
+        cairo_surface_flush(mask);
+        cairo_surface_flush(directTarget);
+        const unsigned char* mdata = cairo_image_surface_get_data(mask);
+        const int mstride = cairo_image_surface_get_stride(mask);
+        unsigned char* ddata = cairo_image_surface_get_data(directTarget);
+        const int dstride = cairo_image_surface_get_stride(directTarget);
+        Box put = {mx, my, mx + std::min(w, cairo_image_surface_get_width(mask)),
+                   my + std::min(h, cairo_image_surface_get_height(mask))};
+        if (within) put = {std::max(put.x0, within->x0), std::max(put.y0, within->y0), std::min(put.x1, within->x1),
+                           std::min(put.y1, within->y1)};
+        for (const Box& c : directClip) {
+            const Box o = {std::max(put.x0, c.x0), std::max(put.y0, c.y0), std::min(put.x1, c.x1), std::min(put.y1, c.y1)};
+            if (o.empty()) continue;
+            OverSolidAvx2(colour, mdata + static_cast<std::ptrdiff_t>(o.y0 - my) * mstride + (o.x0 - mx), mstride,
+                          ddata + static_cast<std::ptrdiff_t>(o.y0) * dstride + static_cast<std::ptrdiff_t>(o.x0) * 4,
+                          dstride, o.x1 - o.x0, o.y1 - o.y0);
+            cairo_surface_mark_dirty_rectangle(directTarget, o.x0, o.y0, o.x1 - o.x0, o.y1 - o.y0);
+        }
+        return true;
+#else
+        (void)r, (void)g, (void)b, (void)a, (void)mask, (void)x, (void)y, (void)w, (void)h, (void)within;
+        return false;
+#endif
+    }
+
+    // Lets DirectMask draw on `target` inside `clip`, when the boxes do not
+    // overlap (where they do, Cairo would put a pixel down once and
+    // DirectMask twice) and lie on the surface.
+    void AllowDirect(cairo_surface_t* target, const std::vector<Box>& clip) {
+        directTarget = nullptr;
+        directClip.clear();
+        if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
+            return;
+        }
+        const Box all = {0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+        for (std::size_t i = 0; i < clip.size(); ++i) {
+            if (clip[i].x0 < all.x0 || clip[i].y0 < all.y0 || clip[i].x1 > all.x1 || clip[i].y1 > all.y1) return;
+            for (std::size_t j = i + 1; j < clip.size(); ++j)
+                if (clip[i].Meets(clip[j])) return;
+        }
+        directTarget = target;
+        directClip = clip;
+    }
+
     void DrawSprite(const DrawItem& it, const Letterbox& lb) {
         if (it.sprite.empty() || !(it.color.a > 0) || !(it.fill > 0)) return;
         const double dw = it.w * lb.scale, dh = it.h * lb.scale;
@@ -723,6 +858,11 @@ struct CairoRenderer::Impl {
                 if (it.fill < 1) {
                     cairo_rectangle(cr, x0, y0, std::round(sw * it.fill), sh);
                     cairo_clip(cr);
+                }
+                if (s->white && it.fill >= 1 &&
+                    DirectMask(it.color.r, it.color.g, it.color.b, alpha, img, x0, y0, sw, sh)) {
+                    cairo_restore(cr);
+                    return;
                 }
                 pattern = cairo_pattern_create_for_surface(img);
                 cairo_matrix_t m;
@@ -885,6 +1025,10 @@ struct CairoRenderer::Impl {
                    cairo_image_surface_get_stride(trailMask.get()));
         cairo_surface_mark_dirty_rectangle(trailMask.get(), 0, 0, w, h);
 
+        if (DirectMask(it.color.r, it.color.g, it.color.b, Clamp01(it.color.a), trailMask.get(), area.x0, area.y0, w, h,
+                       &area)) {
+            return;
+        }
         cairo_save(cr);
         cairo_rectangle(cr, area.x0, area.y0, w, h);
         cairo_clip(cr);
@@ -1353,7 +1497,9 @@ struct CairoRenderer::Impl {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         PaintClear(cr, list.clear);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        AllowDirect(layer.get(), {design});
         for (std::size_t i = 0; i < count; ++i) DrawAt(list.items[i], plan[i], lb);
+        directTarget = nullptr;
         cairo_restore(cr);
         cairo_surface_flush(layer.get());
         cr = frameCr;
@@ -1409,6 +1555,7 @@ struct CairoRenderer::Impl {
             PaintClear(cr, list.clear);
         }
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        AllowDirect(surface.get(), region);
         const bool one = region.size() == 1;
         for (std::size_t i = from; i < list.items.size(); ++i) {
             const Box& b = plan[i].box;
@@ -1426,6 +1573,7 @@ struct CairoRenderer::Impl {
             }
             if (reaches) DrawAt(list.items[i], plan[i], lb);
         }
+        directTarget = nullptr;
         cairo_restore(cr);
     }
 
