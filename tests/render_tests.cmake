@@ -74,6 +74,12 @@ target_link_libraries(render_tests PRIVATE cb_cairo cb_engine GTest::gtest_main)
 target_compile_definitions(render_tests PRIVATE CB_REFERENCE_DIR="${CMAKE_CURRENT_LIST_DIR}/reference")
 gtest_discover_tests(render_tests)
 
+# White sprites' colour through their coverage, against Cairo's own pixels.
+add_executable(coverage_render_tests ${CMAKE_CURRENT_LIST_DIR}/coverage_render_test.cpp)
+target_include_directories(coverage_render_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+target_link_libraries(coverage_render_tests PRIVATE cb_cairo cb_engine GTest::gtest_main)
+gtest_discover_tests(coverage_render_tests)
+
 if(TARGET citybricks)
     add_test(NAME citybricks_without_display
         COMMAND ${CMAKE_COMMAND} -DCB_CHECK=no-display -DCB_PROGRAM=$<TARGET_FILE:citybricks>
