@@ -29,7 +29,7 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         // White at every coverage from clear to full, in a pattern that
-        // leaves whole groups of pixels clear too.
+        // leaves runs of pixels clear too, and whole rows.
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kTall);
         cairo_surface_flush(s);
         unsigned char* data = cairo_image_surface_get_data(s);
@@ -37,7 +37,8 @@ protected:
         for (int y = 0; y < kTall; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
             for (int x = 0; x < kSide; ++x) {
-                const uint32_t a = (x / 4 + y) % 5 == 0 ? 0 : (x == y ? 255 : (x * 29 + y * 53) % 256);
+                const bool clear = y % 7 == 3 || (x / 4 + y) % 5 == 0;
+                const uint32_t a = clear ? 0 : (x == y ? 255 : (x * 29 + y * 53) % 256);
                 row[x] = a * 0x01010101u;  // premultiplied white
             }
         }

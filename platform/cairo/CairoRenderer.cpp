@@ -211,13 +211,26 @@ uint32_t CairoSolid(double r, double g, double b, double a) {
 __attribute__((target("avx2"))) inline __m256i MulDiv255(__m256i x, __m256i y, __m256i k80, __m256i k101) {
     return _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(x, y), k80), k101);
 }
-__attribute__((target("avx2"))) void OverSolidAvx2(uint32_t colour, const uint8_t* mask, int maskStride, uint8_t* dest,
-                                                   int destStride, int w, int h) {
-    const __m256i src16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour)));
+// Four pixels: `src16` is the colour in 16-bit lanes, four times over.
+__attribute__((target("avx2"))) inline void OverFour(__m256i src16, const uint8_t* m, uint32_t* d) {
+    uint32_t cover;
+    std::memcpy(&cover, m, 4);
+    if (cover == 0) return;
     const __m256i k80 = _mm256_set1_epi16(0x80), k101 = _mm256_set1_epi16(0x101), kff = _mm256_set1_epi16(0xff);
     const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
     const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
                                             6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i cov = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(cover)), spread));
+    const __m256i sm = MulDiv255(src16, cov, k80, k101);
+    const __m256i inverse = _mm256_xor_si256(_mm256_shuffle_epi8(sm, alphas), kff);
+    const __m256i d16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+    const __m256i out = _mm256_min_epu16(_mm256_add_epi16(MulDiv255(d16, inverse, k80, k101), sm), kff);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1)));
+}
+
+__attribute__((target("avx2"))) void OverSolidAvx2(uint32_t colour, const uint8_t* mask, int maskStride, uint8_t* dest,
+                                                   int destStride, int w, int h) {
+    const __m256i src16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour)));
     const auto mul1 = [](uint32_t x, uint32_t y) {
         const uint32_t t = x * y + 0x80;
         return (t + (t >> 8)) >> 8;
@@ -226,18 +239,13 @@ __attribute__((target("avx2"))) void OverSolidAvx2(uint32_t colour, const uint8_
         const uint8_t* m = mask + static_cast<std::ptrdiff_t>(y) * maskStride;
         auto* d = reinterpret_cast<uint32_t*>(dest + static_cast<std::ptrdiff_t>(y) * destStride);
         int x = 0;
-        for (; x + 4 <= w; x += 4) {
-            uint32_t four;
-            std::memcpy(&four, m + x, 4);
-            if (four == 0) continue;
-            const __m256i cov = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), spread));
-            const __m256i sm = MulDiv255(src16, cov, k80, k101);
-            const __m256i inverse = _mm256_xor_si256(_mm256_shuffle_epi8(sm, alphas), kff);
-            const __m256i d16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x)));
-            const __m256i out = _mm256_min_epu16(_mm256_add_epi16(MulDiv255(d16, inverse, k80, k101), sm), kff);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
-                             _mm_packus_epi16(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1)));
+        // Clear coverage (most of a ring or a glow's corners) passed over 32 pixels at a time.
+        for (; x + 32 <= w; x += 32) {
+            const __m256i cover = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + x));
+            if (_mm256_testz_si256(cover, cover)) continue;
+            for (int i = 0; i < 32; i += 4) OverFour(src16, m + x + i, d + x + i);
         }
+        for (; x + 4 <= w; x += 4) OverFour(src16, m + x, d + x);
         for (; x < w; ++x) {
             const uint32_t c = m[x];
             if (c == 0) continue;
