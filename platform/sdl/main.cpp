@@ -244,7 +244,8 @@ public:
                 SDL_UpdateTexture(texture_, &r, data + static_cast<std::ptrdiff_t>(d.y) * stride + d.x * 4, stride);
             }
         }
-        SDL_RenderClear(renderer_);
+        // The texture covers the whole drawable and replaces what is there
+        // (no blending), so clearing first would only write every pixel twice.
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
         return true;
