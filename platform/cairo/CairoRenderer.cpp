@@ -192,12 +192,8 @@ SurfacePtr Multiply(cairo_surface_t* src, uint32_t rgb) {
 }
 
 
-// A colour through a coverage picture, as Cairo puts it down: the colour
-// premultiplied and in 8 bits as Cairo hands it on, each pixel
-// dest = colour x coverage + dest x (1 - its alpha), every product of two
-// bytes rounded as a / 255 is. Done here 4 pixels at a time with AVX2
-// (where the processor has it), the same bytes in less time; clear
-// coverage leaves the pixel as it is.
+// The colour as Cairo hands it on for compositing: each channel held to
+// 0..1, premultiplied, made 16 bits and then 8.
 uint32_t CairoSolid(double r, double g, double b, double a) {
     const auto restrict01 = [](double v) { return v < 0 ? 0.0 : (v > 1 ? 1.0 : v); };
     r = restrict01(r), g = restrict01(g), b = restrict01(b), a = restrict01(a);
@@ -225,9 +221,15 @@ __attribute__((target("avx2"))) inline void OverFour(__m256i src16, const uint8_
     const __m256i inverse = _mm256_xor_si256(_mm256_shuffle_epi8(sm, alphas), kff);
     const __m256i d16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
     const __m256i out = _mm256_min_epu16(_mm256_add_epi16(MulDiv255(d16, inverse, k80, k101), sm), kff);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1)));
+    const __m128i packed = _mm_packus_epi16(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), packed);
 }
 
+// A colour (from CairoSolid) through a coverage picture, as Cairo puts it
+// down: each pixel dest = colour x coverage + dest x (1 - that alpha), every
+// product of two bytes rounded as x / 255 is, the sum held at 255. Clear
+// coverage leaves the pixel as it is. The same bytes as Cairo's, four pixels
+// at a time.
 __attribute__((target("avx2"))) void OverSolidAvx2(uint32_t colour, const uint8_t* mask, int maskStride, uint8_t* dest,
                                                    int destStride, int w, int h) {
     const __m256i src16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(colour)));
@@ -260,6 +262,7 @@ __attribute__((target("avx2"))) void OverSolidAvx2(uint32_t colour, const uint8_
         }
     }
 }
+// Whether this processor has AVX2: asked once, never changes.
 bool HaveAvx2() {
     static const bool have = __builtin_cpu_supports("avx2");
     return have;
