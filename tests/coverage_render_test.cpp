@@ -19,7 +19,7 @@ namespace cb {
 namespace {
 
 constexpr int kW = 1080, kH = 1920;  // the design size: one design pixel is one surface pixel
-constexpr int kSide = 37, kTall = 23;  // odd sizes, so rows end part way through a group of pixels
+constexpr int kSide = 47, kTall = 23;  // rows of 32, 8, 4 and 3 pixels: each way a row is worked through
 const Color kClear{0.2f, 0.35f, 0.6f, 1};
 
 class CoverageRender : public ::testing::Test {

@@ -225,10 +225,37 @@ __attribute__((target("avx2"))) inline void OverFour(__m256i src16, const uint8_
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), packed);
 }
 
+// Eight pixels, in two halves of 16-bit lanes as the in-lane unpacking
+// lays them out (pixels 0, 1, 4, 5 and 2, 3, 6, 7), packed back in order.
+__attribute__((target("avx2"))) inline void OverEight(__m256i src16, const uint8_t* m, uint32_t* d) {
+    uint64_t cover;
+    std::memcpy(&cover, m, 8);
+    if (cover == 0) return;
+    const __m256i k80 = _mm256_set1_epi16(0x80), k101 = _mm256_set1_epi16(0x101), kff = _mm256_set1_epi16(0xff);
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
+                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i lowSpread = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 1, -1, 1, -1, 1, -1, 1, -1,  //
+                                               4, -1, 4, -1, 4, -1, 4, -1, 5, -1, 5, -1, 5, -1, 5, -1);
+    const __m256i highSpread = _mm256_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 3, -1, 3, -1, 3, -1, 3, -1,  //
+                                                6, -1, 6, -1, 6, -1, 6, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i covers = _mm256_broadcastsi128_si256(_mm_cvtsi64_si128(static_cast<long long>(cover)));
+    const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i covLow = _mm256_shuffle_epi8(covers, lowSpread), covHigh = _mm256_shuffle_epi8(covers, highSpread);
+    const __m256i smLow = MulDiv255(src16, covLow, k80, k101), smHigh = MulDiv255(src16, covHigh, k80, k101);
+    const __m256i invLow = _mm256_xor_si256(_mm256_shuffle_epi8(smLow, alphas), kff);
+    const __m256i invHigh = _mm256_xor_si256(_mm256_shuffle_epi8(smHigh, alphas), kff);
+    const __m256i outLow = _mm256_min_epu16(
+        _mm256_add_epi16(MulDiv255(_mm256_unpacklo_epi8(dest, zero), invLow, k80, k101), smLow), kff);
+    const __m256i outHigh = _mm256_min_epu16(
+        _mm256_add_epi16(MulDiv255(_mm256_unpackhi_epi8(dest, zero), invHigh, k80, k101), smHigh), kff);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(outLow, outHigh));
+}
+
 // A colour (from CairoSolid) through a coverage picture, as Cairo puts it
 // down: each pixel dest = colour x coverage + dest x (1 - that alpha), every
 // product of two bytes rounded as x / 255 is, the sum held at 255. Clear
-// coverage leaves the pixel as it is. The same bytes as Cairo's, four pixels
+// coverage leaves the pixel as it is. The same bytes as Cairo's, eight pixels
 // at a time.
 __attribute__((target("avx2"))) void OverSolidAvx2(uint32_t colour, const uint8_t* mask, int maskStride, uint8_t* dest,
                                                    int destStride, int w, int h) {
@@ -245,8 +272,9 @@ __attribute__((target("avx2"))) void OverSolidAvx2(uint32_t colour, const uint8_
         for (; x + 32 <= w; x += 32) {
             const __m256i cover = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + x));
             if (_mm256_testz_si256(cover, cover)) continue;
-            for (int i = 0; i < 32; i += 4) OverFour(src16, m + x + i, d + x + i);
+            for (int i = 0; i < 32; i += 8) OverEight(src16, m + x + i, d + x + i);
         }
+        for (; x + 8 <= w; x += 8) OverEight(src16, m + x, d + x);
         for (; x + 4 <= w; x += 4) OverFour(src16, m + x, d + x);
         for (; x < w; ++x) {
             const uint32_t c = m[x];
