@@ -1013,27 +1013,32 @@
   }
 
   // ------------------------------------------------------------ hook
-  function readString(fn) { return UTF8ToString(fn()); }
+  // The hook is there before the module has loaded: until then the readers
+  // answer as for a game not yet shown, instead of calling into no module.
+  function ready() { return g !== null; }
+  function readString(fn) { return ready() ? UTF8ToString(fn()) : ''; }
   window.cityBricks = {
     scene: function () { return readString(_cb_scene); },
     // False until the module has started the game (the hook is there before it).
     started: function () { return g !== null && _cb_ingame_started() === 1; },
     board: function () {
+      if (!ready()) return [];
       var out = _malloc(4 * 64);
       var n = _cb_board(out, 64);
       var cells = Array.from(HEAP32.subarray(out >> 2, (out >> 2) + n));
       _free(out);
       return cells;
     },
-    hand: function () { return _cb_hand(); },
-    handColumn: function () { return _cb_hand_column(); },
+    hand: function () { return ready() ? _cb_hand() : 0; },
+    handColumn: function () { return ready() ? _cb_hand_column() : -1; },
     queue: function () {
       var q = readString(_cb_queue);
       return q ? q.split(',').map(Number) : [];
     },
-    settled: function () { return _cb_settled() === 1; },
+    settled: function () { return ready() && _cb_settled() === 1; },
     // The pads' centres in page (CSS) pixels, for clicking.
     pads: function () {
+      if (!ready()) return [null, null, null, null, null];
       var out = _malloc(8), r = canvas.getBoundingClientRect(), list = [];
       for (var i = 0; i < 5; i++) {
         if (!_cb_pad(i, out)) { list.push(null); continue; }
@@ -1050,6 +1055,7 @@
     },
     // Where an active object ("NAME" or "NAME/NAME/...") stands, in page (CSS) pixels; null when none.
     object: function (path) {
+      if (!ready()) return null;
       var out = _malloc(8), r = canvas.getBoundingClientRect(), at = null;
       var len = lengthBytesUTF8(path) + 1, str = _malloc(len);
       stringToUTF8(path, str, len);

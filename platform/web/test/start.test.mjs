@@ -72,6 +72,20 @@ async function main() {
             JSON.stringify(s.status));
       check(`${c.locale}: and offers to try again`, s.retry, JSON.stringify(s.retryText));
       check(`${c.locale}: the page's language is ${c.lang}`, (await page.evaluate(() => document.documentElement.lang)) === c.lang);
+      if (c.file === 'citybricks.wasm') {
+        // Test scripts poll the hook while the page loads: before there is a
+        // module it must answer as for a game not shown yet, never throw.
+        const early = await page.evaluate(() => {
+          if (!window.cityBricks) return 'no hook';
+          try {
+            return { popups: cityBricks.popups(), scene: cityBricks.scene(), object: cityBricks.object('NoticePopup'),
+                     board: cityBricks.board().length, started: cityBricks.started() };
+          } catch (e) { return 'threw: ' + e.message; }
+        });
+        check('before the module has loaded the page hook answers as for no game yet',
+              typeof early === 'object' && early.popups.length === 0 && early.scene === '' && early.object === null &&
+              early.board === 0 && early.started === false, JSON.stringify(early));
+      }
       // The network is back: trying again starts the game.
       blocked = false;
       await page.click('#retry');
