@@ -35,7 +35,7 @@ std::ostream& operator<<(std::ostream& o, const Counts& c) {
 // A game in the player's hands, driven the way the driver drives it.
 struct Play {
     Game g;
-    explicit Play(const SavedGame& s, Counts c = {}) {
+    explicit Play(const SavedGame& s, Counts c = {}, const std::string& lang = "English") : g(1, {}, lang) {
         g.StoreInt(kKeys[0], c.undo);
         g.StoreInt(kKeys[1], c.remove);
         g.StoreInt(kKeys[2], c.upgrade);
@@ -361,6 +361,31 @@ TEST(GuidePanel, ASelectionStaysUntilUsedThenShowsWhatWasDone) {
     EXPECT_FALSE(p.rm().Find("SelectedItemGuideObj/CancelButton", true)) << "no cancel once used";
     p.Tick(3.2);
     EXPECT_EQ(p.GuideX(), 800);
+}
+
+// Each selection's title is one text of its own in each language, so a
+// language that writes the mode without a space (Japanese) reads as one word.
+TEST(GuidePanel, ASelectionTitleIsTheModeAsEachLanguageWritesIt) {
+    struct Case {
+        const char* lang;
+        const char* button;
+        const char* title;
+    };
+    for (const Case& tc : {Case{"English", "UpgradeButton", "Upgrade Mode"},
+                           Case{"English", "RemoveButton", "Remove Mode"},
+                           Case{"Japanese", "UpgradeButton", "アップグレードモード"},
+                           Case{"Japanese", "RemoveButton", "削除モード"},
+                           Case{"Korean", "UpgradeButton", "업그레이드 모드"},
+                           Case{"Korean", "RemoveButton", "제거 모드"}}) {
+        SCOPED_TRACE(std::string(tc.lang) + " " + tc.button);
+        Play p(Board(kRow, "4", {"2", "32", "64", "16"}), {}, tc.lang);
+        ASSERT_TRUE(p.ok);
+        p.g.Drop(4);
+        ASSERT_TRUE(p.g.Settle());
+        p.Click(tc.button);
+        p.Tick(1);
+        EXPECT_EQ(p.rm().TextOf(p.rm().Find("SelectedItemGuideObj/Title", false)).value_or(""), tc.title);
+    }
 }
 
 // A selection switched off by another item that then has nothing to show

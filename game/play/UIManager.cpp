@@ -263,7 +263,7 @@ void UIManager::ButtonClickSoundPlay() {
 
 // ---------------------------------------------------------------- guide panel
 
-void UIManager::SetGuideLook(bool white, int sprite, int title, int description, const std::string& titlePrefix) {
+void UIManager::SetGuideLook(bool white, int sprite, int title, int description) {
     Context& c = ctx();
     const Color ink = white ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1};
     if (Image* p = panelImage.get()) p->color = white ? Color{1, 1, 1, 1} : Color{0.08f, 0.08f, 0.1f, 1};
@@ -272,7 +272,7 @@ void UIManager::SetGuideLook(bool white, int sprite, int title, int description,
         icon->color = ink;
     }
     if (Text* t = itemTitleText.get()) {
-        if (title) t->text = titlePrefix + CLanguageControl::GetText(c, title);
+        if (title) t->text = CLanguageControl::GetText(c, title);
         t->color = ink;
         LanguageCode::ApplyFont(c, t);
     }
@@ -299,18 +299,18 @@ void ShowCancel(Button* cancel, bool show) {
 }  // namespace
 
 void UIManager::UseUpgradeItem() {
-    ShowSelectGuide(1, TextCode::ITEM_UPGRADE, TextCode::UPGRADE_SELECT_DESC, &InGameManager::UpgradeBrickItem);
+    ShowSelectGuide(1, TextCode::UPGRADE_MODE_TITLE, TextCode::UPGRADE_SELECT_DESC, &InGameManager::UpgradeBrickItem);
 }
 
 void UIManager::UseRemoveItem() {
-    ShowSelectGuide(2, TextCode::ITEM_REMOVE, TextCode::REMOVE_SELECT_DESC, &InGameManager::RemoveBrickItem);
+    ShowSelectGuide(2, TextCode::REMOVE_MODE_TITLE, TextCode::REMOVE_SELECT_DESC, &InGameManager::RemoveBrickItem);
 }
 
 // The white panel while the player picks a brick for an item: the item's
-// mode as its title, and a cancel button (hidden in the guided first game)
+// mode as its title (one text of its own, as Japanese writes it without a
+// space), and a cancel button (hidden in the guided first game)
 // that runs the item's own action again to leave the mode.
-void UIManager::ShowSelectGuide(int sprite, int itemName, int description, void (InGameManager::*cancelAction)()) {
-    Context& c = ctx();
+void UIManager::ShowSelectGuide(int sprite, int modeTitle, int description, void (InGameManager::*cancelAction)()) {
     Button* cancel = cancelButton.get();
     ShowCancel(cancel, !(menuController && menuController->isThisFirstPlay));
     b_returnAction = false;
@@ -320,7 +320,7 @@ void UIManager::ShowSelectGuide(int sprite, int itemName, int description, void 
             if (InGameManager* g = gameManager.get()) (g->*cancelAction)();
         });
     }
-    SetGuideLook(true, sprite, TextCode::ITEM_MODE, description, CLanguageControl::GetText(c, itemName) + " ");
+    SetGuideLook(true, sprite, modeTitle, description);
     if (GameObject* p = SelectedItemGuideObj.get(); p && p->transform.localPosition.x != 0) SlideGuideIn();
 }
 

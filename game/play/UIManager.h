@@ -99,8 +99,8 @@ public:
 
 private:
     void SlideGuideIn();
-    void ShowSelectGuide(int sprite, int itemName, int description, void (InGameManager::*cancelAction)());
-    void SetGuideLook(bool white, int sprite, int title, int description, const std::string& titlePrefix = {});
+    void ShowSelectGuide(int sprite, int modeTitle, int description, void (InGameManager::*cancelAction)());
+    void SetGuideLook(bool white, int sprite, int title, int description);
     bool resultStarted_ = false;
     bool countDone_ = false;
     bool retried_ = false;
