@@ -51,22 +51,9 @@ bool FlatRow(cairo_surface_t* s, int x0, int x1, int y) {
     return true;
 }
 
-class PopupPicture : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(PopupPicture, EveryQuestionsWordsStayInTheirBoxes) {
-    const std::string lang = GetParam();
-    const char* popups[] = {"Exit",          "Retry",           "Go_To_New_City",   "Ads_256_Building",
-                            "ZeppelinPopup", "Ads_for_Preview", "Tutorial_Complete"};
-    for (const char* name : popups) {
-        SCOPED_TRACE(lang + " " + name);
-        Sim::Options opt;
-        opt.memoryStore = true;
-        opt.tableDir = CB_TABLE_DIR;
-        opt.lang = lang;
-        opt.screenW = kW;
-        opt.screenH = kH;
-        Sim sim(opt);
-        Log log;
+// One popup opened over a game in progress and drawn at 540x960.
+struct Shown {
+    Shown(const std::string& lang, const char* name) : sim(Options(lang)) {
         std::vector<PrefChange> c{{"STAGE_LAUNCH_COUNTER_KEY", false, PrefValue::String("4")},
                                   {"LaunchTime", false, PrefValue::String("2026/01/01 12:00:00")},
                                   {"NOTICE_POPUP_KEY", false, PrefValue::Int(1)},
@@ -75,19 +62,47 @@ TEST_P(PopupPicture, EveryQuestionsWordsStayInTheirBoxes) {
                                   {"PVK0", false, PrefValue::String("8")}};
         sim.store().Commit(c, log);
         sim.Boot();
-        ASSERT_NE(sim.game(), nullptr);
+        if (!sim.game()) return;
         sim.game()->menuController->ShowPopup(name);
         sim.Frames(12);  // the delayed ones open after 0.1 s
-        Context& ctx = sim.app()->ctx();
-        ASSERT_EQ(ReadModel(ctx).OpenPopups(), std::vector<std::string>{name});
         DrawList list;
-        ctx.BuildDrawList(list);
-        CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
+        ctx().BuildDrawList(list);
         r.Draw(list);
-        cairo_surface_t* s = r.surface();
-        cairo_surface_flush(s);
-        const std::string file = std::string(CB_SHOT_DIR) + "/popup_" + name + "_" + lang + ".png";
+        cairo_surface_flush(r.surface());
+        file = std::string(CB_SHOT_DIR) + "/popup_" + name + "_" + lang + ".png";
         r.WritePng(file);
+    }
+    static Sim::Options Options(const std::string& lang) {
+        Sim::Options opt;
+        opt.memoryStore = true;
+        opt.tableDir = CB_TABLE_DIR;
+        opt.lang = lang;
+        opt.screenW = kW;
+        opt.screenH = kH;
+        return opt;
+    }
+    Context& ctx() { return sim.app()->ctx(); }
+    Log log;
+    Sim sim;
+    CairoRenderer r{kW, kH, CB_SPRITE_DIR, &log};
+    std::string file;
+};
+
+class PopupPicture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PopupPicture, EveryQuestionsWordsStayInTheirBoxes) {
+    const std::string lang = GetParam();
+    const char* popups[] = {"Exit",          "Retry",           "Go_To_New_City",   "Ads_256_Building",
+                            "ZeppelinPopup", "Ads_for_Preview", "Tutorial_Complete"};
+    for (const char* name : popups) {
+        SCOPED_TRACE(lang + " " + name);
+        Shown shown(lang, name);
+        ASSERT_NE(shown.sim.game(), nullptr);
+        Context& ctx = shown.ctx();
+        ASSERT_EQ(ReadModel(ctx).OpenPopups(), std::vector<std::string>{name});
+        cairo_surface_t* s = shown.r.surface();
+        const std::string& file = shown.file;
+        Log& log = shown.log;
 
         ReadModel rm(ctx);
         GameObject* popup = rm.Find(name, true);
@@ -116,6 +131,24 @@ TEST_P(PopupPicture, EveryQuestionsWordsStayInTheirBoxes) {
             EXPECT_TRUE(ink) << label->name << " shows nothing";
         }
         EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+    }
+}
+
+// The building of the popups that show one sits wholly on the panel's inner
+// card: just above its top edge is still the card, not the panel's rim.
+TEST_P(PopupPicture, ABuildingPictureSitsInsideTheCard) {
+    const std::string lang = GetParam();
+    for (const char* name : {"City_Target", "New_Building", "Achieve_Target"}) {
+        SCOPED_TRACE(lang + " " + name);
+        Shown shown(lang, name);
+        ASSERT_NE(shown.sim.game(), nullptr);
+        GameObject* picture = ReadModel(shown.ctx()).Find(std::string(name) + "/Brick Image", false);
+        ASSERT_NE(picture, nullptr);
+        const Box b = BoxOf(shown.ctx(), picture);
+        cairo_surface_t* s = shown.r.surface();
+        const Rgb card = At(s, static_cast<int>(b.cx - b.hw) - 10, static_cast<int>(b.cy));
+        const Rgb above = At(s, static_cast<int>(b.cx), static_cast<int>(b.cy - b.hh) - 3);
+        EXPECT_LE(Distance(above, card), 12) << "the picture's top crosses the card's edge (see " << shown.file << ")";
     }
 }
 

@@ -19,8 +19,9 @@ using namespace popup;
 
 namespace {
 
-constexpr Vec2 kBuildingPicture{0, 62};
-constexpr Vec2 kBuildingPictureSize{160, 160};
+// Low enough that the picture stays on the panel's inner card, clear of its rim.
+constexpr Vec2 kBuildingPicture{0, 50};
+constexpr Vec2 kBuildingPictureSize{150, 150};
 
 // A building in the list: its picture, then its level and brick.
 GameObject* BuildBuildingRow(Context& ctx, GameObject* parent, int index, int count) {
