@@ -102,6 +102,22 @@ TEST(GameOver, TheInterfaceMakesWayInAQuarterSecondThenTheMusicStopsAndTheGameOv
     EXPECT_EQ(e.rm().TextOf(e.rm().Find("GameOverUIGroup/Card/Title", true)).value_or(""), "GAME OVER");
 }
 
+// What stands beside the coming bricks, the next-bonus hint and the preview
+// countdown, leaves with them: neither is left floating over the game-over
+// panel and the result.
+TEST(GameOver, TheBonusHintAndThePreviewCountdownLeaveWithTheComingBricks) {
+    End e;
+    e.PlayToTheEnd("120", "500");
+    auto at = [&](const char* name) { return e.rm().ScreenPosition(e.rm().Find(name, false)); };
+    const char* besides[] = {"BonusHint", "AdRemainedTimerText"};
+    std::vector<float> before;
+    for (const char* n : besides) before.push_back(at(n).y - at("PreviewButton").y);
+    e.g.Frames(16);
+    ASSERT_LT(at("PreviewButton").y, 0) << "the coming bricks are above the screen";
+    for (size_t k = 0; k < std::size(besides); ++k)
+        EXPECT_NEAR(at(besides[k]).y - at("PreviewButton").y, before[k], 0.5f) << besides[k];
+}
+
 struct CountCase {
     const char* final;
     std::string first;  // the first number counted

@@ -255,7 +255,10 @@ void BuildPlayInterface(Context& ctx, GameObject* canvas, InGameManager* game, U
     GameObject* top = PanelGroup(ctx, canvas, "TopUIBackgroud", {0, 0}, {0, 0});
     Gather(canvas, top, {"TopBar", "CityTitle", "CountryTitle", "ScoreLabel", "CurrentScore", "BestIcon", "BestScore"});
     GameObject* mid = PanelGroup(ctx, canvas, "MidUIGroup", {0, 0}, {0, 0});
-    Gather(canvas, mid, {"NextLabel", "PreviewFrame0", "PreviewFrame1", "PreviewFrame2", "PreviewFrame3", "PreviewButton"});
+    // The preview countdown and the next-bonus hint stand beside the coming
+    // bricks and go with them when the game ends.
+    Gather(canvas, mid, {"NextLabel", "PreviewFrame0", "PreviewFrame1", "PreviewFrame2", "PreviewFrame3", "PreviewButton",
+                         "AdRemainedTimerText", "BonusHint"});
     GameObject* bottom = PanelGroup(ctx, canvas, "BottomUIGroup", {0, 0}, {0, 0});
     Gather(canvas, bottom,
            {"ItemBar", "UndoButton", "RemoveButton", "UpgradeButton", "SkipButton", "SettingsButton", "RetryButton"});
