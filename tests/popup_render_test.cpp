@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "game/menu/MenuController.h"
@@ -150,6 +151,54 @@ TEST_P(PopupPicture, ABuildingPictureSitsInsideTheCard) {
         const Rgb above = At(s, static_cast<int>(b.cx), static_cast<int>(b.cy - b.hh) - 3);
         EXPECT_LE(Distance(above, card), 12) << "the picture's top crosses the card's edge (see " << shown.file << ")";
     }
+}
+
+// The game-over panel wears its words as every panel does: the title on the
+// purple header band, the reason and the button on the card below it.
+TEST_P(PopupPicture, TheGameOverTitleStandsOnTheHeaderBand) {
+    const std::string lang = GetParam();
+    Log log;
+    Sim sim(Shown::Options(lang));
+    // Row 1 has one free cell, in column 4, where the 16 in hand merges with nothing.
+    const int board[30] = {0, 0, 0, 0, 0, 2, 4, 2, 4, 0, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2};
+    std::vector<PrefChange> c{{"STAGE_LAUNCH_COUNTER_KEY", false, PrefValue::String("4")},
+                              {"LaunchTime", false, PrefValue::String("2026/01/01 12:00:00")},
+                              {"NOTICE_POPUP_KEY", false, PrefValue::Int(1)},
+                              {"WENDLOP_DOWNLOAD_KEY", false, PrefValue::Int(1)},
+                              {"GAME_PLAYING_STATUS", false, PrefValue::Int(1)},
+                              {"PVK0", false, PrefValue::String("16")}};
+    for (int i = 0; i < 30; ++i)
+        if (board[i]) c.push_back({"MKV" + std::to_string(i), false, PrefValue::String(std::to_string(board[i]))});
+    sim.store().Commit(c, log);
+    sim.Boot();
+    ASSERT_NE(sim.game(), nullptr);
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(sim.Line("drop 4", out, error)) << error;
+    ASSERT_TRUE(sim.Settle(5));
+    sim.Frames(30);
+    Context& ctx = sim.app()->ctx();
+    DrawList list;
+    ctx.BuildDrawList(list);
+    CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
+    r.Draw(list);
+    cairo_surface_t* s = r.surface();
+    cairo_surface_flush(s);
+    const std::string file = std::string(CB_SHOT_DIR) + "/game_over_" + lang + ".png";
+    r.WritePng(file);
+
+    ReadModel rm(ctx);
+    const Rgb band{0x6C, 0x5C, 0xE7}, card{0xF1, 0xEA, 0xDB};
+    // Beside the words, just inside each label's box.
+    auto beside = [&](const char* path) {
+        GameObject* o = rm.Find(path, true);
+        EXPECT_NE(o, nullptr) << path;
+        if (!o) return Rgb{0, 0, 0};
+        const Box b = BoxOf(ctx, o);
+        return At(s, static_cast<int>(b.cx - b.hw) + 3, static_cast<int>(b.cy));
+    };
+    EXPECT_LE(Distance(beside("GameOverUIGroup/Card/Title"), band), 30) << "see " << file;
+    EXPECT_LE(Distance(beside("GameOverUIGroup/Card/Description"), card), 30) << "see " << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PopupPicture, ::testing::Values("English", "Korean", "Japanese"));

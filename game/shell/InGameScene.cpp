@@ -341,9 +341,10 @@ void BuildPlayInterface(Context& ctx, GameObject* canvas, InGameManager* game, U
     // The game-over panel, away above the screen.
     GameObject* over = PanelGroup(ctx, canvas, "GameOverUIGroup", {0, 0}, {0, ui->GameOverUIGroupOriginPos});
     GameObject* overCard = UIImage(ctx, over, "Card", "popup_panel", {0, 400}, {880, 520}, {1, 1, 1, 1}, true)->gameObject();
-    Label(ctx, overCard, "Title", TextCode::GAME_OVER, {0, 90}, {800, 110}, 84, {0.2f, 0.16f, 0.3f, 1});
-    Label(ctx, overCard, "Description", TextCode::GAME_OVER_DESC, {0, -5}, {800, 70}, 34, {0.35f, 0.32f, 0.42f, 1}, false);
-    Button* resultButton = WideButton(ctx, overCard, "ResultButton", TextCode::SEE_RESULT, {0, -140}, {520, 124},
+    // As on every panel, the title on the header band and the rest on the card below it.
+    Label(ctx, overCard, "Title", TextCode::GAME_OVER, {0, 212}, {780, 72}, 46, {1, 1, 1, 1});
+    Label(ctx, overCard, "Description", TextCode::GAME_OVER_DESC, {0, 50}, {700, 80}, 36, {0.35f, 0.32f, 0.42f, 1}, false);
+    Button* resultButton = WideButton(ctx, overCard, "ResultButton", TextCode::SEE_RESULT, {0, -90}, {520, 124},
                                       {1, 1, 1, 1});
     Handle<UIManager> uiH(ui);
     resultButton->AddListener([uiH] {
