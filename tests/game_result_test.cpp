@@ -38,6 +38,13 @@ struct End {
     }
     // Lays in the almost full board with these scores and plays the last drop.
     void PlayToTheEnd(const std::string& current, const std::string& best) {
+        BootBeforeTheEnd(current, best);
+        g.Drop(4);
+        ASSERT_TRUE(g.Settle());
+        ASSERT_TRUE(g.Over());
+    }
+    // The almost full board with these scores, up and still, the last drop to come.
+    void BootBeforeTheEnd(const std::string& current, const std::string& best) {
         SavedGame s;
         s.cells = ParseCells(kAlmostFull);
         s.hand = "16";
@@ -48,9 +55,6 @@ struct End {
         g.StoreInt(CDefine::VIBRATION_STATUS_KEY, 0);  // vibration on
         g.Boot();
         ASSERT_TRUE(g.Settle());
-        g.Drop(4);
-        ASSERT_TRUE(g.Settle());
-        ASSERT_TRUE(g.Over());
     }
     float Y(const std::string& path) { return rm().Find(path, false)->transform.localPosition.y; }
     int Count(const std::string& line, size_t from = 0) {
@@ -116,6 +120,21 @@ TEST(GameOver, TheBonusHintAndThePreviewCountdownLeaveWithTheComingBricks) {
     ASSERT_LT(at("PreviewButton").y, 0) << "the coming bricks are above the screen";
     for (size_t k = 0; k < std::size(besides); ++k)
         EXPECT_NEAR(at(besides[k]).y - at("PreviewButton").y, before[k], 0.5f) << besides[k];
+}
+
+// The sparkle that points at the preview button while the board fills does
+// not stay behind, alone over the sky, once the game is over.
+TEST(GameOver, ThePreviewButtonsSparkleStops) {
+    End e;
+    e.BootBeforeTheEnd("120", "500");
+    auto* sparkle = e.g.ctx().FindByName("PreviewParticle")->GetComponent<ParticleSystem>();
+    e.g.Frames(2);
+    ASSERT_TRUE(sparkle->isPlaying()) << "the board's second row is filled, so the preview button sparkles";
+    e.g.Drop(4);
+    ASSERT_TRUE(e.g.Settle());
+    ASSERT_TRUE(e.g.Over());
+    e.g.Frames(16);
+    EXPECT_FALSE(sparkle->isPlaying());
 }
 
 struct CountCase {

@@ -197,12 +197,13 @@ void InGameManager::Update() {
         c.SetTimeScale(0);
     }
     TouchRoutine();
-    // The preview hint.
+    // The preview hint, while the board fills; the preview button leaves the
+    // screen when the game ends, and its sparkle with it.
     if (ParticleSystem* ps = previewParticle.get()) {
         bool row2 = false;
         for (int i = 10; i <= 14; ++i) row2 = row2 || Board().i_BrickMatrixList[static_cast<size_t>(i)] != 0;
         Button* pb = previewButton.get();
-        if (pb && pb->interactable && row2) {
+        if (pb && pb->interactable && row2 && !Board().isGameOvered) {
             if (!ps->isPlaying()) ps->Play();
         } else if (ps->isPlaying()) {
             ps->Stop();
