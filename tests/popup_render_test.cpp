@@ -135,15 +135,21 @@ TEST_P(PopupPicture, EveryQuestionsWordsStayInTheirBoxes) {
     }
 }
 
-// The building of the popups that show one sits wholly on the panel's inner
-// card: just above its top edge is still the card, not the panel's rim.
+// The buildings of the popups that show them sit wholly on the panel's inner
+// card: just above the top one is still the card, not the panel's rim.
 TEST_P(PopupPicture, ABuildingPictureSitsInsideTheCard) {
     const std::string lang = GetParam();
-    for (const char* name : {"City_Target", "New_Building", "Achieve_Target"}) {
+    struct Case {
+        const char* popup;
+        const char* picture;  // the topmost
+    };
+    for (const Case& tc : {Case{"City_Target", "Brick Image"}, Case{"New_Building", "Brick Image"},
+                           Case{"Achieve_Target", "Brick Image"}, Case{"Building_List", "0/Building Image"}}) {
+        const char* name = tc.popup;
         SCOPED_TRACE(lang + " " + name);
         Shown shown(lang, name);
         ASSERT_NE(shown.sim.game(), nullptr);
-        GameObject* picture = ReadModel(shown.ctx()).Find(std::string(name) + "/Brick Image", false);
+        GameObject* picture = ReadModel(shown.ctx()).Find(std::string(name) + "/" + tc.picture, false);
         ASSERT_NE(picture, nullptr);
         const Box b = BoxOf(shown.ctx(), picture);
         cairo_surface_t* s = shown.r.surface();

@@ -30,7 +30,8 @@ GameObject* BuildBuildingRow(Context& ctx, GameObject* parent, int index, int co
     const int row = index / kColumns, col = index % kColumns;
     const int inRow = row < rows - 1 ? kColumns : count - row * kColumns;
     const float x = (static_cast<float>(col) - (static_cast<float>(inRow) - 1) / 2) * 86;
-    const float y = 100 - 67.0f * static_cast<float>(row);
+    // The first row's pictures start under the top edge of the panel's inner card.
+    const float y = 94 - 64.0f * static_cast<float>(row);
     GameObject* cell = UI(ctx, parent, std::to_string(index), {x, y}, {84, 68});
     Picture(ctx, cell, "Building Image", "building_unknown", {0, 8}, {50, 50});
     Label(ctx, cell, "Level Text", 0, {0, -26}, {86, 16}, 11, kBodyColor, true);
