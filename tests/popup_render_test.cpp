@@ -135,27 +135,27 @@ TEST_P(PopupPicture, EveryQuestionsWordsStayInTheirBoxes) {
     }
 }
 
-// The buildings of the popups that show them sit wholly on the panel's inner
-// card: just above the top one is still the card, not the panel's rim.
-TEST_P(PopupPicture, ABuildingPictureSitsInsideTheCard) {
+// What stands first on the panel's inner card, a building or a page's
+// heading, sits wholly on it: just above it is still the card, not the rim.
+TEST_P(PopupPicture, TheTopOfACardsContentsSitsInsideTheCard) {
     const std::string lang = GetParam();
+    const Rgb card{0xF1, 0xEA, 0xDB};
     struct Case {
         const char* popup;
-        const char* picture;  // the topmost
+        const char* top;  // the topmost thing on the card
     };
     for (const Case& tc : {Case{"City_Target", "Brick Image"}, Case{"New_Building", "Brick Image"},
-                           Case{"Achieve_Target", "Brick Image"}, Case{"Building_List", "0/Building Image"}}) {
+                           Case{"Achieve_Target", "Brick Image"}, Case{"Building_List", "0/Building Image"},
+                           Case{"How_To_Play", "Sub Title Text"}}) {
         const char* name = tc.popup;
         SCOPED_TRACE(lang + " " + name);
         Shown shown(lang, name);
         ASSERT_NE(shown.sim.game(), nullptr);
-        GameObject* picture = ReadModel(shown.ctx()).Find(std::string(name) + "/" + tc.picture, false);
-        ASSERT_NE(picture, nullptr);
-        const Box b = BoxOf(shown.ctx(), picture);
-        cairo_surface_t* s = shown.r.surface();
-        const Rgb card = At(s, static_cast<int>(b.cx - b.hw) - 10, static_cast<int>(b.cy));
-        const Rgb above = At(s, static_cast<int>(b.cx), static_cast<int>(b.cy - b.hh) - 3);
-        EXPECT_LE(Distance(above, card), 12) << "the picture's top crosses the card's edge (see " << shown.file << ")";
+        GameObject* top = ReadModel(shown.ctx()).Find(std::string(name) + "/" + tc.top, false);
+        ASSERT_NE(top, nullptr);
+        const Box b = BoxOf(shown.ctx(), top);
+        const Rgb above = At(shown.r.surface(), static_cast<int>(b.cx), static_cast<int>(b.cy - b.hh) - 3);
+        EXPECT_LE(Distance(above, card), 12) << tc.top << " crosses the card's top edge (see " << shown.file << ")";
     }
 }
 

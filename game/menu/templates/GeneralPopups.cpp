@@ -33,10 +33,11 @@ GameObject* BuildNotEnoughItemPopup(Context& ctx, GameObject* parent) {
 GameObject* BuildHowToPlayPopup(Context& ctx, GameObject* parent) {
     GameObject* p = Panel(ctx, parent, CDefine::HOW_TO_PLAY_POPUP, kPanelSize);
     Title(ctx, p, TextCode::HOW_TO_PLAY_TITLE);
-    Label(ctx, p, "Sub Title Text", TextCode::HOW_TO_PLAY_1_TITLE, {0, 130}, {320, 40}, 24,
+    // The page's heading, picture and words, from the top of the inner card down.
+    Label(ctx, p, "Sub Title Text", TextCode::HOW_TO_PLAY_1_TITLE, {0, 108}, {320, 40}, 24,
           kAccentColor, true);
-    Picture(ctx, p, "Contents Image", "", {0, 58}, {96, 96});
-    Description(ctx, p, TextCode::HOW_TO_PLAY_1_TEXT, -52, 104);
+    Picture(ctx, p, "Contents Image", "", {0, 38}, {96, 96});
+    Description(ctx, p, TextCode::HOW_TO_PLAY_1_TEXT, -62, 104);
     GameObject* confirm = RowButton(ctx, p, CDefine::CONFIRM_BUTTON, 0, 0, 1, kYesColor);
     Label(ctx, confirm, "Confirm Text", TextCode::NEXT, {0, 2}, {300, 52}, kButtonTextSize, {1, 1, 1, 1}, true);
     p->AddComponent<HowToPlayPopupManager>();
