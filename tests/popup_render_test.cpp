@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <memory>
 #include <string>
 
 #include "game/menu/MenuController.h"
@@ -159,12 +160,9 @@ TEST_P(PopupPicture, TheTopOfACardsContentsSitsInsideTheCard) {
     }
 }
 
-// The game-over panel wears its words as every panel does: the title on the
-// purple header band, the reason and the button on the card below it.
-TEST_P(PopupPicture, TheGameOverTitleStandsOnTheHeaderBand) {
-    const std::string lang = GetParam();
-    Log log;
-    Sim sim(Shown::Options(lang));
+// A game whose last drop has just ended it, the game-over panel in place.
+std::unique_ptr<Sim> EndedGame(const std::string& lang, Log& log) {
+    auto sim = std::make_unique<Sim>(Shown::Options(lang));
     // Row 1 has one free cell, in column 4, where the 16 in hand merges with nothing.
     const int board[30] = {0, 0, 0, 0, 0, 2, 4, 2, 4, 0, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2};
     std::vector<PrefChange> c{{"STAGE_LAUNCH_COUNTER_KEY", false, PrefValue::String("4")},
@@ -175,36 +173,71 @@ TEST_P(PopupPicture, TheGameOverTitleStandsOnTheHeaderBand) {
                               {"PVK0", false, PrefValue::String("16")}};
     for (int i = 0; i < 30; ++i)
         if (board[i]) c.push_back({"MKV" + std::to_string(i), false, PrefValue::String(std::to_string(board[i]))});
-    sim.store().Commit(c, log);
-    sim.Boot();
-    ASSERT_NE(sim.game(), nullptr);
+    sim->store().Commit(c, log);
+    sim->Boot();
+    if (!sim->game()) return nullptr;
     std::ostringstream out;
     std::string error;
-    ASSERT_TRUE(sim.Line("drop 4", out, error)) << error;
-    ASSERT_TRUE(sim.Settle(5));
-    sim.Frames(30);
-    Context& ctx = sim.app()->ctx();
-    DrawList list;
-    ctx.BuildDrawList(list);
-    CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
-    r.Draw(list);
-    cairo_surface_t* s = r.surface();
-    cairo_surface_flush(s);
-    const std::string file = std::string(CB_SHOT_DIR) + "/game_over_" + lang + ".png";
-    r.WritePng(file);
+    if (!sim->Line("drop 4", out, error) || !sim->Settle(5)) return nullptr;
+    sim->Frames(30);
+    return sim;
+}
 
-    ReadModel rm(ctx);
+void DrawTo(Sim& sim, CairoRenderer& r, const std::string& file) {
+    DrawList list;
+    sim.app()->ctx().BuildDrawList(list);
+    r.Draw(list);
+    cairo_surface_flush(r.surface());
+    r.WritePng(file);
+}
+
+// The colour just inside the left end of an object's box, beside any words.
+Rgb BesideTheWords(Context& ctx, cairo_surface_t* s, const std::string& path) {
+    GameObject* o = ReadModel(ctx).Find(path, true);
+    EXPECT_NE(o, nullptr) << path;
+    if (!o) return Rgb{0, 0, 0};
+    const Box b = BoxOf(ctx, o);
+    return At(s, static_cast<int>(b.cx - b.hw) + 3, static_cast<int>(b.cy));
+}
+
+// The game-over panel wears its words as every panel does: the title on the
+// purple header band, the reason and the button on the card below it.
+TEST_P(PopupPicture, TheGameOverTitleStandsOnTheHeaderBand) {
+    const std::string lang = GetParam();
+    Log log;
+    auto sim = EndedGame(lang, log);
+    ASSERT_NE(sim, nullptr);
+    CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
+    const std::string file = std::string(CB_SHOT_DIR) + "/game_over_" + lang + ".png";
+    DrawTo(*sim, r, file);
+    Context& ctx = sim->app()->ctx();
     const Rgb band{0x6C, 0x5C, 0xE7}, card{0xF1, 0xEA, 0xDB};
-    // Beside the words, just inside each label's box.
-    auto beside = [&](const char* path) {
-        GameObject* o = rm.Find(path, true);
-        EXPECT_NE(o, nullptr) << path;
-        if (!o) return Rgb{0, 0, 0};
-        const Box b = BoxOf(ctx, o);
-        return At(s, static_cast<int>(b.cx - b.hw) + 3, static_cast<int>(b.cy));
-    };
-    EXPECT_LE(Distance(beside("GameOverUIGroup/Card/Title"), band), 30) << "see " << file;
-    EXPECT_LE(Distance(beside("GameOverUIGroup/Card/Description"), card), 30) << "see " << file;
+    EXPECT_LE(Distance(BesideTheWords(ctx, r.surface(), "GameOverUIGroup/Card/Title"), band), 30) << "see " << file;
+    EXPECT_LE(Distance(BesideTheWords(ctx, r.surface(), "GameOverUIGroup/Card/Description"), card), 30) << "see " << file;
+}
+
+// Under the result, the rating prompt's "Later" is the grey of every quiet
+// choice, not a second green button beside "Rate".
+TEST_P(PopupPicture, TheRatingPromptsLaterIsGrey) {
+    const std::string lang = GetParam();
+    Log log;
+    auto sim = EndedGame(lang, log);
+    ASSERT_NE(sim, nullptr);
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(sim->Line("click GameOverUIGroup/Card/ResultButton", out, error)) << error;
+    sim->Frames(60);
+    CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
+    const std::string file = std::string(CB_SHOT_DIR) + "/result_" + lang + ".png";
+    DrawTo(*sim, r, file);
+    Context& ctx = sim->app()->ctx();
+    const Rgb grey{0x8C, 0x94, 0xAD};
+    // On the face, between its rounded end and the word.
+    GameObject* later = ReadModel(ctx).Find("ReviewCloseButton", true);
+    ASSERT_NE(later, nullptr);
+    const Box b = BoxOf(ctx, later);
+    const Rgb face = At(r.surface(), static_cast<int>(b.cx - 0.7f * b.hw), static_cast<int>(b.cy));
+    EXPECT_LE(Distance(face, grey), 40) << face.r << " " << face.g << " " << face.b << " (see " << file << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PopupPicture, ::testing::Values("English", "Korean", "Japanese"));

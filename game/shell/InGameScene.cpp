@@ -202,9 +202,10 @@ Text* Label(Context& ctx, GameObject* parent, const std::string& name, int code,
 }
 
 // A wide button with a label.
+// A wide button, green, or grey for the quiet choice beside a green one.
 Button* WideButton(Context& ctx, GameObject* parent, const std::string& name, int code, Vec2 pos, Vec2 size,
-                   Color color) {
-    Image* img = UIImage(ctx, parent, name, "button_wide", pos, size, color, true);
+                   bool grey = false) {
+    Image* img = UIImage(ctx, parent, name, grey ? "button_wide_grey" : "button_wide", pos, size, {1, 1, 1, 1}, true);
     auto* b = img->gameObject()->AddComponent<Button>();
     Label(ctx, img->gameObject(), "Text", code, {0, 0}, {size.x - 30, size.y - 20}, size.y * 0.38f, {1, 1, 1, 1});
     return b;
@@ -344,8 +345,7 @@ void BuildPlayInterface(Context& ctx, GameObject* canvas, InGameManager* game, U
     // As on every panel, the title on the header band and the rest on the card below it.
     Label(ctx, overCard, "Title", TextCode::GAME_OVER, {0, 212}, {780, 72}, 46, {1, 1, 1, 1});
     Label(ctx, overCard, "Description", TextCode::GAME_OVER_DESC, {0, 50}, {700, 80}, 36, {0.35f, 0.32f, 0.42f, 1}, false);
-    Button* resultButton = WideButton(ctx, overCard, "ResultButton", TextCode::SEE_RESULT, {0, -90}, {520, 124},
-                                      {1, 1, 1, 1});
+    Button* resultButton = WideButton(ctx, overCard, "ResultButton", TextCode::SEE_RESULT, {0, -90}, {520, 124});
     Handle<UIManager> uiH(ui);
     resultButton->AddListener([uiH] {
         if (UIManager* u = uiH.get()) u->GameResultMove();
@@ -366,7 +366,7 @@ void BuildPlayInterface(Context& ctx, GameObject* canvas, InGameManager* game, U
         if (UIManager* u = uiH.get()) u->ButtonClickSoundPlay();
         if (MenuController* m = menuH.get()) m->ShowLeaderboard();
     });
-    Button* retry = WideButton(ctx, card, "RetryButton", TextCode::PLAY_AGAIN, {90, -270}, {520, 130}, {1, 1, 1, 1});
+    Button* retry = WideButton(ctx, card, "RetryButton", TextCode::PLAY_AGAIN, {90, -270}, {520, 130});
     retry->AddListener([uiH] {
         if (UIManager* u = uiH.get()) u->RetryFromResult();
     });
@@ -381,15 +381,14 @@ void BuildPlayInterface(Context& ctx, GameObject* canvas, InGameManager* game, U
     GameObject* review = PanelGroup(ctx, canvas, "ReviewUIGroup", {0, 0}, {0, -148});
     GameObject* rcard = UIImage(ctx, review, "Card", "popup_panel", {0, 0}, {900, 330}, {1, 1, 1, 1}, true)->gameObject();
     Label(ctx, rcard, "Ask", TextCode::REVIEW_ASK, {0, 30}, {840, 96}, 34, {0.2f, 0.16f, 0.3f, 1});
-    Button* rate = WideButton(ctx, rcard, "ReviewButton", TextCode::REVIEW_RATE, {-190, -95}, {380, 104}, {1, 1, 1, 1});
+    Button* rate = WideButton(ctx, rcard, "ReviewButton", TextCode::REVIEW_RATE, {-190, -95}, {380, 104});
     rate->AddListener([uiH] {
         if (UIManager* u = uiH.get()) {
             u->ButtonClickSoundPlay();
             u->MoveToLeaveAReview();
         }
     });
-    Button* later = WideButton(ctx, rcard, "ReviewCloseButton", TextCode::REVIEW_LATER, {190, -95}, {380, 104},
-                               {0.7f, 0.7f, 0.75f, 1});
+    Button* later = WideButton(ctx, rcard, "ReviewCloseButton", TextCode::REVIEW_LATER, {190, -95}, {380, 104}, true);
     later->AddListener([uiH] {
         if (UIManager* u = uiH.get()) {
             u->ButtonClickSoundPlay();

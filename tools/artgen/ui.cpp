@@ -498,11 +498,16 @@ void ButtonRound(cairo_t* cr) {
     Stroke(cr, WithAlpha(kWhite, 0.28), 3);
 }
 
-void ButtonWide(cairo_t* cr) {
+void ButtonWideIn(cairo_t* cr, Color face) {
     RoundRectPath(cr, 6, 14, 468, 124, 56);
     Fill(cr, WithAlpha(kBlack, 0.18));
-    ButtonFace(cr, 6, 4, 468, 128, 56, 14, Hex(0x43C463));
+    ButtonFace(cr, 6, 4, 468, 128, 56, 14, face);
 }
+
+void ButtonWide(cairo_t* cr) { ButtonWideIn(cr, Hex(0x43C463)); }
+
+// The quiet choice beside a green one ("Later"), in the grey of the popups' "No".
+void ButtonWideGrey(cairo_t* cr) { ButtonWideIn(cr, Hex(0x8C94AD)); }
 
 void PopupPanel(cairo_t* cr) {
     const double x = 24, y = 20, w = 852, h = 1052, r = 52, header = 170;
@@ -940,6 +945,7 @@ void AddUiJobs(std::vector<SpriteJob>& jobs) {
         {"star", 64, 64, Star},
         {"button_round", 160, 160, ButtonRound},
         {"button_wide", 480, 140, ButtonWide},
+        {"button_wide_grey", 480, 140, ButtonWideGrey},
         {"icon_undo", 128, 128, IconUndo},
         {"icon_remove", 128, 128, IconBroom},
         {"icon_upgrade", 128, 128, IconWand},
