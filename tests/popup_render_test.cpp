@@ -2,10 +2,11 @@
 // its own box (nothing runs over the panel, the header or the buttons).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "game/menu/MenuController.h"
@@ -157,6 +158,31 @@ TEST_P(PopupPicture, TheTopOfACardsContentsSitsInsideTheCard) {
         const Box b = BoxOf(shown.ctx(), top);
         const Rgb above = At(shown.r.surface(), static_cast<int>(b.cx), static_cast<int>(b.cy - b.hh) - 3);
         EXPECT_LE(Distance(above, card), 12) << tc.top << " crosses the card's top edge (see " << shown.file << ")";
+    }
+}
+
+// Every achievement has a line of its own: between one row's words and the
+// next row's there is a line of plain card, in every language.
+TEST_P(PopupPicture, AchievementRowsDoNotRunIntoEachOther) {
+    const std::string lang = GetParam();
+    Shown shown(lang, "Achievements");
+    ASSERT_NE(shown.sim.game(), nullptr);
+    Context& ctx = shown.ctx();
+    std::vector<GameObject*> rows;
+    ctx.ForEachObject([&](GameObject* o) {
+        if (o->activeInHierarchy() && o->parent() && o->parent()->name == "Rows" && o->GetComponent<Text>() &&
+            o->name.find(" Status") == std::string::npos)
+            rows.push_back(o);
+    });
+    ASSERT_GE(rows.size(), 10u);
+    std::sort(rows.begin(), rows.end(), [&](GameObject* a, GameObject* b) { return BoxOf(ctx, a).cy < BoxOf(ctx, b).cy; });
+    const Box card = BoxOf(ctx, ReadModel(ctx).Find("Achievements", true));
+    const int x0 = static_cast<int>(card.cx - card.hw * 0.85f), x1 = static_cast<int>(card.cx + card.hw * 0.85f);
+    for (size_t k = 0; k + 1 < rows.size(); ++k) {
+        const int from = static_cast<int>(BoxOf(ctx, rows[k]).cy), to = static_cast<int>(BoxOf(ctx, rows[k + 1]).cy);
+        bool gap = false;
+        for (int y = from + 1; y < to && !gap; ++y) gap = FlatRow(shown.r.surface(), x0, x1, y);
+        EXPECT_TRUE(gap) << rows[k]->GetComponent<Text>()->text << " runs into the row below (see " << shown.file << ")";
     }
 }
 

@@ -26,8 +26,8 @@ std::string Fill(std::string text, const std::string& key, const std::string& va
 }
 
 void RowText(Context& ctx, GameObject* rows, const std::string& name, const std::string& text, Vec2 pos, float width,
-             int align, Color color, bool bold = false) {
-    Text* t = Label(ctx, rows, name.c_str(), 0, pos, {width, 16}, 13, color, bold);
+             int align, Color color, bool bold = false, float height = 16, float size = 13) {
+    Text* t = Label(ctx, rows, name.c_str(), 0, pos, {width, height}, size, color, bold);
     t->text = text;
     t->align = align;
     LanguageCode::ApplyFont(ctx, t);
@@ -125,7 +125,12 @@ void FillAchievementsPopup(Context& ctx, GameObject* p) {
         EmptyNote(ctx, rows, TextCode::ACHIEVEMENTS_EMPTY);
         return;
     }
-    const float top = 128, step = 280.0f / static_cast<float>(list.size() < 14 ? 14 : list.size());
+    // One row under the other down the inner card, each in a box of its own
+    // height so that no row's words run into the next, however many there are.
+    const float top = 124, span = 300;
+    const size_t n = list.size() < 15 ? 15 : list.size();
+    const float step = span / static_cast<float>(n - 1);
+    const float height = step < 16 ? step : 16, size = height < 16 ? height * 0.8f : 13;
     for (size_t i = 0; i < list.size(); ++i) {
         const AchievementRow& r = list[i];
         std::string title;
@@ -142,8 +147,9 @@ void FillAchievementsPopup(Context& ctx, GameObject* p) {
                                                   : CLanguageControl::GetText(ctx, TextCode::ACH_EARNED) + " " + Date(earned);
         const float y = top - step * static_cast<float>(i);
         const Color c = earned.empty() ? kNoColor : kBodyColor;
-        RowText(ctx, rows, r.id, title, {-60, y}, 190, 0, c, !earned.empty());
-        RowText(ctx, rows, r.id + " Status", status, {95, y}, 130, 2, earned.empty() ? kNoColor : kYesColor);
+        RowText(ctx, rows, r.id, title, {-60, y}, 190, 0, c, !earned.empty(), height, size);
+        RowText(ctx, rows, r.id + " Status", status, {95, y}, 130, 2, earned.empty() ? kNoColor : kYesColor, false, height,
+                size);
     }
 }
 
