@@ -161,6 +161,42 @@ TEST_P(PopupPicture, TheTopOfACardsContentsSitsInsideTheCard) {
     }
 }
 
+// A popup's title stands in the middle of the purple header band under its
+// light top stripe, as much band above its letters as below them.
+TEST_P(PopupPicture, ATitleStandsInTheMiddleOfItsHeaderBand) {
+    const std::string lang = GetParam();
+    const Rgb band{0x6C, 0x5C, 0xE7};
+    for (const char* name : {"Exit", "Tutorial_Complete", "City_Target", "How_To_Play"}) {
+        SCOPED_TRACE(lang + " " + name);
+        Shown shown(lang, name);
+        ASSERT_NE(shown.sim.game(), nullptr);
+        cairo_surface_t* s = shown.r.surface();
+        GameObject* title = ReadModel(shown.ctx()).Find(std::string(name) + "/Title Text", true);
+        ASSERT_NE(title, nullptr);
+        const Box b = BoxOf(shown.ctx(), title);
+        // The band's plain purple, down the left end of the title's box (clear of its letters).
+        const int edge = static_cast<int>(b.cx - b.hw) + 3;
+        int y = static_cast<int>(b.cy);
+        while (y > 0 && Distance(At(s, edge, y - 1), band) <= 20) --y;
+        const int bandTop = y;
+        y = static_cast<int>(b.cy);
+        while (y < kH - 1 && Distance(At(s, edge, y + 1), band) <= 20) ++y;
+        const int bandBottom = y;
+        // The rows the letters take.
+        const int x0 = static_cast<int>(b.cx - b.hw) + 6, x1 = static_cast<int>(b.cx + b.hw) - 6;
+        int inkTop = -1, inkBottom = -1;
+        for (int row = bandTop; row <= bandBottom; ++row)
+            if (!FlatRow(s, x0, x1, row)) {
+                if (inkTop < 0) inkTop = row;
+                inkBottom = row;
+            }
+        ASSERT_GE(inkTop, 0) << "no title on the band (see " << shown.file << ")";
+        EXPECT_NEAR(inkTop - bandTop, bandBottom - inkBottom, 6)
+            << "band " << bandTop << "-" << bandBottom << ", letters " << inkTop << "-" << inkBottom << " (see "
+            << shown.file << ")";
+    }
+}
+
 // Every achievement has a line of its own: between one row's words and the
 // next row's there is a line of plain card, in every language.
 TEST_P(PopupPicture, AchievementRowsDoNotRunIntoEachOther) {

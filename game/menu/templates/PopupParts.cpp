@@ -33,7 +33,7 @@ float HeaderY(const GameObject* popup) {
     // The middle of the panel's header band.
     auto* rt = popup->GetComponent<RectTransform>();
     float h = rt ? rt->size.y : kQuestionSize.y;
-    return h / 2 - (h > kQuestionSize.y ? 30.0f : 25.0f);
+    return h / 2 - (h > kQuestionSize.y ? 38.0f : 31.0f);
 }
 float Width(const GameObject* popup) {
     auto* rt = popup->GetComponent<RectTransform>();
