@@ -302,6 +302,25 @@ TEST_P(PopupPicture, TheRatingPromptsLaterIsGrey) {
     EXPECT_LE(Distance(face, grey), 40) << face.r << " " << face.g << " " << face.b << " (see " << file << ")";
 }
 
+// The notice of the first start: its words start under the top edge of the
+// panel's inner card too.
+TEST_P(PopupPicture, TheNoticesWordsSitInsideTheCard) {
+    const std::string lang = GetParam();
+    Log log;
+    Sim sim(Shown::Options(lang));
+    sim.Boot();
+    sim.Frames(180);
+    Context& ctx = sim.app()->ctx();
+    GameObject* words = ReadModel(ctx).Find("NoticePopup/Window/Description Text", true);
+    ASSERT_NE(words, nullptr) << "no notice at a first start";
+    CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
+    const std::string file = std::string(CB_SHOT_DIR) + "/notice_" + lang + ".png";
+    DrawTo(sim, r, file);
+    const Box b = BoxOf(ctx, words);
+    const Rgb above = At(r.surface(), static_cast<int>(b.cx), static_cast<int>(b.cy - b.hh) - 3);
+    EXPECT_LE(Distance(above, Rgb{0xF1, 0xEA, 0xDB}), 12) << "the words cross the card's top edge (see " << file << ")";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PopupPicture, ::testing::Values("English", "Korean", "Japanese"));
 
 }  // namespace

@@ -45,8 +45,8 @@ GameObject* BuildNotice(Context& ctx) {
     GameObject* window = UI(ctx, root, "Window", {0, 0}, size);
     UIImage(ctx, window, "Panel", "popup_panel", {0, 0}, {size.x + 30, size.y + 30}, {1, 1, 1, 1}, true);
     Title(ctx, window, TextCode::NOTICE_TITLE);
-    // Inside the panel's light well.
-    Label(ctx, window, CDefine::DESCRIPTION_TEXT, TextCode::NOTICE_BODY, {0, 56}, {292, 170}, kBodySize, kBodyColor);
+    // Inside the panel's light well, under its top edge.
+    Label(ctx, window, CDefine::DESCRIPTION_TEXT, TextCode::NOTICE_BODY, {0, 50}, {292, 150}, kBodySize, kBodyColor);
 
     // The whole row takes the tap: the box and its label.
     GameObject* box = UI(ctx, window, CDefine::CHECK_BOX, {0, -76}, {312, 56});
