@@ -278,17 +278,25 @@ TEST_P(PopupPicture, TheGameOverTitleStandsOnTheHeaderBand) {
     EXPECT_LE(Distance(BesideTheWords(ctx, r.surface(), "GameOverUIGroup/Card/Description"), card), 30) << "see " << file;
 }
 
+// The same game once the player has asked for the result, the rating prompt
+// under it.
+std::unique_ptr<Sim> ShownResult(const std::string& lang, Log& log) {
+    auto sim = EndedGame(lang, log);
+    if (!sim) return nullptr;
+    std::ostringstream out;
+    std::string error;
+    if (!sim->Line("click GameOverUIGroup/Card/ResultButton", out, error)) return nullptr;
+    sim->Frames(60);
+    return sim;
+}
+
 // Under the result, the rating prompt's "Later" is the grey of every quiet
 // choice, not a second green button beside "Rate".
 TEST_P(PopupPicture, TheRatingPromptsLaterIsGrey) {
     const std::string lang = GetParam();
     Log log;
-    auto sim = EndedGame(lang, log);
+    auto sim = ShownResult(lang, log);
     ASSERT_NE(sim, nullptr);
-    std::ostringstream out;
-    std::string error;
-    ASSERT_TRUE(sim->Line("click GameOverUIGroup/Card/ResultButton", out, error)) << error;
-    sim->Frames(60);
     CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
     const std::string file = std::string(CB_SHOT_DIR) + "/result_" + lang + ".png";
     DrawTo(*sim, r, file);
@@ -300,6 +308,26 @@ TEST_P(PopupPicture, TheRatingPromptsLaterIsGrey) {
     const Box b = BoxOf(ctx, later);
     const Rgb face = At(r.surface(), static_cast<int>(b.cx - 0.7f * b.hw), static_cast<int>(b.cy));
     EXPECT_LE(Distance(face, grey), 40) << face.r << " " << face.g << " " << face.b << " (see " << file << ")";
+}
+
+// The rating prompt's buttons stand on its inner card: just under each is
+// still the card, not the prompt's rim.
+TEST_P(PopupPicture, TheRatingPromptsButtonsSitOnItsCard) {
+    const std::string lang = GetParam();
+    Log log;
+    auto sim = ShownResult(lang, log);
+    ASSERT_NE(sim, nullptr);
+    CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
+    const std::string file = std::string(CB_SHOT_DIR) + "/result_" + lang + ".png";
+    DrawTo(*sim, r, file);
+    Context& ctx = sim->app()->ctx();
+    for (const char* name : {"ReviewButton", "ReviewCloseButton"}) {
+        GameObject* b = ReadModel(ctx).Find(name, true);
+        ASSERT_NE(b, nullptr) << name;
+        const Box box = BoxOf(ctx, b);
+        const Rgb under = At(r.surface(), static_cast<int>(box.cx), static_cast<int>(box.cy + box.hh) + 3);
+        EXPECT_LE(Distance(under, Rgb{0xF1, 0xEA, 0xDB}), 12) << name << " runs over the card's edge (see " << file << ")";
+    }
 }
 
 // The notice of the first start: its words start under the top edge of the

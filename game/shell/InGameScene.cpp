@@ -381,14 +381,15 @@ void BuildPlayInterface(Context& ctx, GameObject* canvas, InGameManager* game, U
     GameObject* review = PanelGroup(ctx, canvas, "ReviewUIGroup", {0, 0}, {0, -148});
     GameObject* rcard = UIImage(ctx, review, "Card", "popup_panel", {0, 0}, {900, 330}, {1, 1, 1, 1}, true)->gameObject();
     Label(ctx, rcard, "Ask", TextCode::REVIEW_ASK, {0, 30}, {840, 96}, 34, {0.2f, 0.16f, 0.3f, 1});
-    Button* rate = WideButton(ctx, rcard, "ReviewButton", TextCode::REVIEW_RATE, {-190, -95}, {380, 104});
+    // The two buttons stand on the card's inner well, clear of its rim.
+    Button* rate = WideButton(ctx, rcard, "ReviewButton", TextCode::REVIEW_RATE, {-190, -78}, {380, 90});
     rate->AddListener([uiH] {
         if (UIManager* u = uiH.get()) {
             u->ButtonClickSoundPlay();
             u->MoveToLeaveAReview();
         }
     });
-    Button* later = WideButton(ctx, rcard, "ReviewCloseButton", TextCode::REVIEW_LATER, {190, -95}, {380, 104}, true);
+    Button* later = WideButton(ctx, rcard, "ReviewCloseButton", TextCode::REVIEW_LATER, {190, -78}, {380, 90}, true);
     later->AddListener([uiH] {
         if (UIManager* u = uiH.get()) {
             u->ButtonClickSoundPlay();
