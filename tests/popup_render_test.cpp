@@ -148,7 +148,7 @@ TEST_P(PopupPicture, TheTopOfACardsContentsSitsInsideTheCard) {
     };
     for (const Case& tc : {Case{"City_Target", "Brick Image"}, Case{"New_Building", "Brick Image"},
                            Case{"Achieve_Target", "Brick Image"}, Case{"Building_List", "0/Building Image"},
-                           Case{"How_To_Play", "Sub Title Text"}}) {
+                           Case{"How_To_Play", "Sub Title Text"}, Case{"Leaderboard", "Previous City Button"}}) {
         const char* name = tc.popup;
         SCOPED_TRACE(lang + " " + name);
         Shown shown(lang, name);

@@ -77,6 +77,9 @@ std::string CityName(Context& ctx, int n) {
 
 std::string Date(const std::string& stamp) { return stamp.substr(0, 10); }
 
+// The leaderboard's first row: the city's name between its two arrows.
+constexpr float kCityRowY = 110;
+
 // Which city's board the leaderboard shows.
 class LeaderboardView : public Behaviour {
 public:
@@ -94,7 +97,8 @@ int NextBoardCity(Context& ctx, int from, int step) {
 }
 
 void SwitchButton(Context& ctx, GameObject* popup, const char* name, const char* glyph, float x, int step) {
-    GameObject* b = ButtonAt(ctx, popup, name, 0, {x, 128}, {40, 34}, kAccentColor);
+    // On the city's row, the first on the inner card.
+    GameObject* b = ButtonAt(ctx, popup, name, 0, {x, kCityRowY}, {40, 34}, kAccentColor);
     Text* t = Label(ctx, b, "Text", 0, {0, 2}, {40, 34}, 26, kTitleColor, true);
     t->text = glyph;
     Handle<GameObject> self(popup);
@@ -171,7 +175,7 @@ void OpenLeaderboardPopup(Context& ctx, GameObject* p) {
 void FillLeaderboardPopup(Context& ctx, GameObject* p, int city) {
     if (!p) return;
     GameObject* rows = FreshRows(ctx, p);
-    RowText(ctx, rows, "City Text", CityName(ctx, city), {0, 128}, 220, 1, kAccentColor, true);
+    RowText(ctx, rows, "City Text", CityName(ctx, city), {0, kCityRowY}, 220, 1, kAccentColor, true);
     const std::string id = CLeaderBoardManager::GetLeaderBoardID(ctx, city);
     ctx.Record("service show leaderboard " + id);
     const std::vector<LeaderboardEntry> entries = CLeaderBoardManager::Entries(ctx, id);
@@ -184,17 +188,18 @@ void FillLeaderboardPopup(Context& ctx, GameObject* p, int city) {
     bool marked = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         const LeaderboardEntry& e = entries[i];
-        const float y = 98 - 26.0f * static_cast<float>(i);
+        const float y = kCityRowY - 30 - 26.0f * static_cast<float>(i);
         const bool current = !marked && e.score == best;
         marked = marked || current;
         const Color c = current ? kAccentColor : kBodyColor;
         const std::string n = "Rank " + std::to_string(i + 1);
-        RowText(ctx, rows, n, std::to_string(i + 1) + ".", {-140, y}, 30, 2, c, current);
-        RowText(ctx, rows, n + " Score", ScoreManager::ReturnNumberWithComma(std::to_string(e.score)), {-40, y}, 150, 2,
+        // Rank, score, date and the player's mark, all clear of the card's edges.
+        RowText(ctx, rows, n, std::to_string(i + 1) + ".", {-132, y}, 30, 2, c, current);
+        RowText(ctx, rows, n + " Score", ScoreManager::ReturnNumberWithComma(std::to_string(e.score)), {-47, y}, 130, 2,
                 c, current);
-        RowText(ctx, rows, n + " Date", Date(e.date), {80, y}, 90, 1, c);
+        RowText(ctx, rows, n + " Date", Date(e.date), {68, y}, 90, 1, c);
         if (current)
-            RowText(ctx, rows, n + " You", CLanguageControl::GetText(ctx, TextCode::LEADERBOARD_YOU), {145, y}, 40, 1, c,
+            RowText(ctx, rows, n + " You", CLanguageControl::GetText(ctx, TextCode::LEADERBOARD_YOU), {136, y}, 46, 1, c,
                     true);
     }
 }
