@@ -166,7 +166,7 @@ TEST_P(PopupPicture, TheTopOfACardsContentsSitsInsideTheCard) {
 TEST_P(PopupPicture, ATitleStandsInTheMiddleOfItsHeaderBand) {
     const std::string lang = GetParam();
     const Rgb band{0x6C, 0x5C, 0xE7};
-    for (const char* name : {"Exit", "Tutorial_Complete", "City_Target", "How_To_Play"}) {
+    for (const char* name : {"Exit", "Tutorial_Complete", "City_Target", "How_To_Play", "Settings"}) {
         SCOPED_TRACE(lang + " " + name);
         Shown shown(lang, name);
         ASSERT_NE(shown.sim.game(), nullptr);

@@ -30,10 +30,11 @@ Text* Label(Context& ctx, GameObject* parent, const char* objectName, int code, 
 
 namespace {
 float HeaderY(const GameObject* popup) {
-    // The middle of the panel's header band.
+    // The middle of the panel's header band, under its light top stripe. The
+    // tall panel's picture stretches with the panel, and its band with it.
     auto* rt = popup->GetComponent<RectTransform>();
     float h = rt ? rt->size.y : kQuestionSize.y;
-    return h / 2 - (h > kQuestionSize.y ? 38.0f : 31.0f);
+    return h / 2 - (h > kQuestionSize.y ? 0.12f * (h + 30) - 18 : 31.0f);
 }
 float Width(const GameObject* popup) {
     auto* rt = popup->GetComponent<RectTransform>();
