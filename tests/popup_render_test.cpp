@@ -330,6 +330,27 @@ TEST_P(PopupPicture, TheRatingPromptsButtonsSitOnItsCard) {
     }
 }
 
+// A tall panel's row of two buttons stands on its inner card as its single
+// button does: just beyond the outer end of each is still the card.
+TEST_P(PopupPicture, TwoButtonsOfATallPanelSitOnItsCard) {
+    const std::string lang = GetParam();
+    Shown shown(lang, "Achieve_Target");
+    ASSERT_NE(shown.sim.game(), nullptr);
+    Context& ctx = shown.ctx();
+    const Rgb card{0xF1, 0xEA, 0xDB};
+    struct End {
+        const char* button;
+        float side;  // -1 its left end, +1 its right end
+    };
+    for (const End& e : {End{"Achieve_Target/Stay Button", -1}, End{"Achieve_Target/Next Button", 1}}) {
+        GameObject* b = ReadModel(ctx).Find(e.button, true);
+        ASSERT_NE(b, nullptr) << e.button;
+        const Box box = BoxOf(ctx, b);
+        const Rgb beyond = At(shown.r.surface(), static_cast<int>(box.cx + e.side * (box.hw + 3)), static_cast<int>(box.cy));
+        EXPECT_LE(Distance(beyond, card), 12) << e.button << " runs over the card's edge (see " << shown.file << ")";
+    }
+}
+
 // The notice of the first start: its words start under the top edge of the
 // panel's inner card too.
 TEST_P(PopupPicture, TheNoticesWordsSitInsideTheCard) {

@@ -75,8 +75,16 @@ GameObject* RowButton(Context& ctx, GameObject* popup, const char* name, int cod
                                                                         : CDefine::THREE_BUTTON_RATIO;
     float slot = w / static_cast<float>(count);
     float x = -w / 2 + slot * (static_cast<float>(index) + 0.5f);
+    float width = w * ratio;
     float y = Bottom(popup) + 18 + CDefine::POPUP_BUTTON_HEIGHT / 2;
-    return ButtonAt(ctx, popup, name, code, {x, y}, {w * ratio, CDefine::POPUP_BUTTON_HEIGHT}, face);
+    // On a tall panel the row stays on the inner card, a little inside its edges.
+    if (count > 1 && -2 * Bottom(popup) > kQuestionSize.y) {
+        constexpr float kGap = 10;
+        const float span = w * CDefine::ONE_BUTTON_RATIO - 14;
+        width = (span - kGap * static_cast<float>(count - 1)) / static_cast<float>(count);
+        x = -span / 2 + width / 2 + (width + kGap) * static_cast<float>(index);
+    }
+    return ButtonAt(ctx, popup, name, code, {x, y}, {width, CDefine::POPUP_BUTTON_HEIGHT}, face);
 }
 
 Image* Picture(Context& ctx, GameObject* parent, const char* name, const std::string& sprite, Vec2 pos, Vec2 size,
