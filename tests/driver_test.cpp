@@ -197,7 +197,9 @@ TEST(DriverOptions, TakeOnlySoundSeedsScreensAndDates) {
                                            {"0x10", false, 0}}) {
         uint64_t v = 0;
         EXPECT_EQ(Sim::ParseSeed(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
     struct Screen {
         const char* text;
@@ -217,7 +219,9 @@ TEST(DriverOptions, TakeOnlySoundSeedsScreensAndDates) {
                                                {"1080 x 1920", false, 0, 0}}) {
         int w = -1, h = -1;
         EXPECT_EQ(Sim::ParseScreen(c.text, w, h), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h)) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h)) << c.text;
+        }
     }
     for (auto& [text, ok] : std::vector<std::pair<const char*, bool>>{{"2026/01/01 12:00:00", true},
                                                                       {"2024/02/29 23:59:59", true},
