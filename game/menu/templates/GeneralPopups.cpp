@@ -66,7 +66,7 @@ GameObject* BuildWendlopDownloadPopup(Context& ctx, GameObject* parent) {
 GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
     // Taller than the other panels: a second row holds the reminder switch
     // and, under it, the line that says when the browser refuses reminders.
-    GameObject* p = Panel(ctx, parent, CDefine::SETTINGS_POPUP, {kPanelSize.x, kPanelSize.y + 180});
+    GameObject* p = Panel(ctx, parent, CDefine::SETTINGS_POPUP, {kPanelSize.x, kPanelSize.y + 210});
     Title(ctx, p, TextCode::SETTINGS_TITLE);
     // The switches sit in a group, so the confirm button is the panel's only direct button.
     GameObject* group = ctx.CreateObject("Switches", p);
@@ -78,10 +78,10 @@ GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
         Vec2 at;
     };
     const Switch switches[] = {
-        {"Sound Button", "Sound Text", "icon_sound", TextCode::SOUND_ON, {-110, 160}},
-        {"Music Button", "Music Text", "icon_music", TextCode::MUSIC_ON, {0, 160}},
-        {"Vibration Button", "Vibration Text", "icon_vibration", TextCode::VIBRATION_ON, {110, 160}},
-        {"Reminder Button", "Reminder Text", "icon_reminder", TextCode::REMINDERS_ON, {0, 40}},
+        {"Sound Button", "Sound Text", "icon_sound", TextCode::SOUND_ON, {-110, 145}},
+        {"Music Button", "Music Text", "icon_music", TextCode::MUSIC_ON, {0, 145}},
+        {"Vibration Button", "Vibration Text", "icon_vibration", TextCode::VIBRATION_ON, {110, 145}},
+        {"Reminder Button", "Reminder Text", "icon_reminder", TextCode::REMINDERS_ON, {0, 25}},
     };
     for (const Switch& s : switches) {
         GameObject* b = ButtonAt(ctx, group, s.button, 0, s.at, {84, 84}, kAccentColor);
@@ -89,7 +89,7 @@ GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
         Label(ctx, group, s.text, s.code, {s.at.x, s.at.y - 58}, {106, 30}, 15, kBodyColor, true);
     }
     // Shown only while the browser refuses notifications.
-    Text* note = Label(ctx, group, "Reminder Note", TextCode::REMINDERS_BLOCKED, {0, -52}, {320, 40}, 13, kBodyColor,
+    Text* note = Label(ctx, group, "Reminder Note", TextCode::REMINDERS_BLOCKED, {0, -70}, {320, 40}, 13, kBodyColor,
                        false);
     note->enabled = false;
     // The last one, the store's page of the maker's games, shows only when
@@ -100,7 +100,7 @@ GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
         {"More Games Button", TextCode::SETTINGS_MORE_GAMES},
     };
     for (int k = 0; k < 3; ++k)
-        ButtonAt(ctx, group, links[k].first, links[k].second, {0, -100 - 50.0f * static_cast<float>(k)}, {300, 44},
+        ButtonAt(ctx, group, links[k].first, links[k].second, {0, -115 - 50.0f * static_cast<float>(k)}, {300, 44},
                  kAccentColor, 20);
     Confirm(ctx, p, TextCode::CLOSE);
     p->AddComponent<SettingPopupManager>();
