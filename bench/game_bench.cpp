@@ -11,6 +11,7 @@
 #include "game/play/CDefine.h"
 #include "game/play/InGameManager.h"
 #include "platform/headless/Sim.h"
+#include "played_before.h"
 
 namespace cb {
 namespace {
@@ -47,25 +48,50 @@ int BotColumn(Sim& sim) {
     return best;
 }
 
-// Whole games, boot to game over. Counter: seconds of game time per wall second.
+// Whole games, boot to game over, on a device played before; the player
+// answers every popup (the city's goal at a new game, a new building) and plays
+// on. Counter: seconds of game time per wall second.
 void BM_SoakGameTimePerWallSecond(benchmark::State& state) {
     uint64_t seed = 1;
     double gameSeconds = 0;
-    long drops = 0;
+    long drops = 0, over = 0;
     for (auto _ : state) {
         Sim sim(Options(seed++));
+        Log log;
+        sim.store().Commit(bench::PlayedBefore(sim), log);
         sim.Boot();
+        if (!sim.game()) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
         const double start = sim.app()->ctx().time().time;
-        while (sim.Settle(30) && !Board(sim).isGameOvered) {
+        for (int round = 0; round < 100000 && !Board(sim).isGameOvered; ++round) {
+            // A popup waiting to open waits on game time, which stands still while another is open.
+            MenuController& m = *sim.game()->menuController;
+            if (!bench::AnswerPopups(sim)) {
+                state.SkipWithError("a popup has no button to answer it");
+                return;
+            }
+            if (!sim.Settle(30)) {
+                if (m.popupObjList.empty() && !m.AnyWaiting()) break;  // stuck with nothing to answer
+                continue;
+            }
+            if (m.AnyWaiting() || !m.popupObjList.empty()) {
+                sim.Frames(1);
+                continue;
+            }
             const int c = BotColumn(sim);
             if (c < 0) break;
             sim.Drop(c);
             ++drops;
         }
         gameSeconds += sim.app()->ctx().time().time - start;
+        over += Board(sim).isGameOvered ? 1 : 0;
     }
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["drops"] = benchmark::Counter(static_cast<double>(drops), benchmark::Counter::kAvgIterations);
+    // 1 when every game ran to its end (none stuck behind a popup).
+    state.counters["over"] = benchmark::Counter(static_cast<double>(over), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SoakGameTimePerWallSecond)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -80,9 +106,9 @@ const char* const kFullBoard[30] = {
     "2",  "2",  "64",  "256", "1024",
 };
 
+// On a device played before, so no notice holds the boot.
 void LayInFullBoard(Sim& sim, Log& log) {
-    std::vector<PrefChange> c;
-    c.push_back({CDefine::STAGE_LAUNCH_COUNTER_KEY, false, PrefValue::String("5")});
+    std::vector<PrefChange> c = bench::PlayedBefore(sim);
     c.push_back({CDefine::GAME_PLAYING_STATUS_KEY, false, PrefValue::Int(1)});
     for (int i = 0; i < 30; ++i) c.push_back({CDefine::MATRIX_KEYS(i), false, PrefValue::String(kFullBoard[i])});
     for (int k = 0; k < 5; ++k) c.push_back({CDefine::PREVIEW_KEYS(k), false, PrefValue::String("2")});

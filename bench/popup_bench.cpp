@@ -11,6 +11,7 @@
 #include "game/play/InGameManager.h"
 #include "platform/cairo/CairoRenderer.h"
 #include "platform/headless/Sim.h"
+#include "played_before.h"
 
 namespace cb {
 namespace {
@@ -19,7 +20,8 @@ namespace {
 // still once another popup is open.
 const char* const kFive[] = {"Achieve_Target", "City_List", "Settings", "Go_To_New_City", "Exit"};
 
-// A game in progress on a half-full board, its brick in hand.
+// A game in progress on a half-full board, its brick in hand, on a device
+// played before (no notice, guide or bonus of its own opens).
 std::unique_ptr<Sim> Open(Log& log) {
     Sim::Options o;
     o.memoryStore = true;
@@ -27,14 +29,20 @@ std::unique_ptr<Sim> Open(Log& log) {
     auto sim = std::make_unique<Sim>(o);
     const char* cells[30] = {"0", "0",  "0",   "0", "0",  "0", "0",  "0",  "0",  "0",  "0",  "0",  "0",  "0",  "0",
                              "0", "16", "4",   "0", "2",  "8", "2",  "64", "16", "4",  "2",  "32", "128", "8", "16"};
-    std::vector<PrefChange> c{{CDefine::STAGE_LAUNCH_COUNTER_KEY, false, PrefValue::String("5")},
-                              {CDefine::GAME_PLAYING_STATUS_KEY, false, PrefValue::Int(1)}};
+    std::vector<PrefChange> c = bench::PlayedBefore(*sim);
+    c.push_back({CDefine::GAME_PLAYING_STATUS_KEY, false, PrefValue::Int(1)});
     for (int i = 0; i < 30; ++i) c.push_back({CDefine::MATRIX_KEYS(i), false, PrefValue::String(cells[i])});
     for (int k = 0; k < 5; ++k) c.push_back({CDefine::PREVIEW_KEYS(k), false, PrefValue::String("2")});
     sim->store().Commit(c, log);
     sim->Boot();
     sim->Settle(5);
     return sim;
+}
+
+// Whether the board is in play with no popup open.
+bool InPlay(Sim& sim) {
+    return sim.game() && sim.game()->menuController && sim.game()->menuController->popupObjList.empty() &&
+           !sim.game()->menuController->AnyWaiting();
 }
 
 bool OpenFive(Sim& sim) {
@@ -49,6 +57,10 @@ bool OpenFive(Sim& sim) {
 void Frame(benchmark::State& state, bool five) {
     Log log;
     auto sim = Open(log);
+    if (!InPlay(*sim)) {
+        state.SkipWithError("the game did not start in play");
+        return;
+    }
     if (five && !OpenFive(*sim)) {
         state.SkipWithError("five popups did not open");
         return;
@@ -72,6 +84,10 @@ BENCHMARK(BM_PopupFrameFiveOpen)->Unit(benchmark::kMicrosecond);
 void BM_PopupOpenAndClose(benchmark::State& state) {
     Log log;
     auto sim = Open(log);
+    if (!InPlay(*sim)) {
+        state.SkipWithError("the game did not start in play");
+        return;
+    }
     MenuController& m = *sim->game()->menuController;
     DrawList list;
     for (auto _ : state) {
@@ -89,6 +105,10 @@ BENCHMARK(BM_PopupOpenAndClose)->Unit(benchmark::kMicrosecond);
 void Painted(benchmark::State& state, bool five) {
     Log log;
     auto sim = Open(log);
+    if (!InPlay(*sim)) {
+        state.SkipWithError("the game did not start in play");
+        return;
+    }
     if (five && !OpenFive(*sim)) {
         state.SkipWithError("five popups did not open");
         return;
