@@ -1,7 +1,8 @@
 // The browser game on a phone at three device pixels per CSS pixel with
 // software drawing (Chromium with --disable-gpu): frames per second and the
 // share of the main thread taken while a scripted player drops bricks for
-// ten seconds, and the same share on a still screen.
+// ten seconds (with the frames dropped), and the same share on a still
+// screen.
 //
 //   node bench/web_frames.mjs [DIST ...]     (default: build-web/dist)
 //   CB_CHROMIUM=/usr/bin/chromium            the browser
@@ -19,6 +20,7 @@ const require = createRequire(path.join(root, 'platform', 'web', 'test', 'packag
 const { chromium } = require('playwright-core');
 const { startServer } = await import(pathToFileURL(path.join(root, 'platform', 'web', 'serve.mjs')).href);
 const { PAST_FIRST_GAME } = await import(pathToFileURL(path.join(root, 'platform', 'web', 'test', 'past_first_game.mjs')).href);
+const { answerPopups } = await import(pathToFileURL(path.join(root, 'platform', 'web', 'test', 'play.mjs')).href);
 
 const dists = process.argv.slice(2);
 if (dists.length === 0) dists.push(path.join(root, 'build-web', 'dist'));
@@ -37,11 +39,21 @@ async function measure(page, cdp, ms, act) {
   await page.evaluate(() => {
     if (window.__ticks !== undefined) return;
     window.__ticks = 0;
-    const tick = () => { window.__ticks++; window.requestAnimationFrame(tick); };
+    window.__late = 0;
+    let last = 0;
+    // A gap of more than one and a half vsyncs between two frames is a
+    // frame dropped (or more).
+    const tick = (now) => {
+      if (last && now - last > 25) window.__late += Math.round((now - last) / (1000 / 60)) - 1;
+      last = now;
+      window.__ticks++;
+      window.requestAnimationFrame(tick);
+    };
     window.requestAnimationFrame(tick);
   });
   const d0 = await page.evaluate(() => cityBricks.draws());
   const f0 = await page.evaluate(() => window.__ticks);
+  const l0 = await page.evaluate(() => window.__late);
   const busy0 = await taskSeconds(cdp);
   const t0 = Date.now();
   await act(t0 + ms);
@@ -49,7 +61,8 @@ async function measure(page, cdp, ms, act) {
   const busy = (await taskSeconds(cdp)) - busy0;
   const frames = (await page.evaluate(() => window.__ticks)) - f0;
   const draws = (await page.evaluate(() => cityBricks.draws())) - d0;
-  return { fps: frames / wall, draws: draws / wall, busy: busy / wall };
+  const dropped = (await page.evaluate(() => window.__late)) - l0;
+  return { fps: frames / wall, draws: draws / wall, busy: busy / wall, dropped };
 }
 
 async function run(browser, dist) {
@@ -61,23 +74,32 @@ async function run(browser, dist) {
     await page.goto(`${server.url}?seed=7&nosw=1`);
     await page.waitForFunction(() => window.cityBricks && cityBricks.started() && cityBricks.settled(), null,
                                { timeout: 60000, polling: 50 });
+    // A new game opens with its city goal: answered first, or the keys
+    // below would only wake a still popup and no brick would fall.
+    await answerPopups(page);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
     await page.waitForTimeout(1500);
     const still = await measure(page, cdp, 3000, (until) => page.waitForTimeout(until - Date.now()));
     // A player: a step left or right now and then, a drop every 300 ms.
-    let n = 0;
+    let n = 0, popups = 0;
     const play = await measure(page, cdp, PLAY_MS, async (until) => {
       while (Date.now() < until) {
         const step = [null, 'ArrowLeft', 'ArrowRight', 'ArrowRight', 'ArrowLeft'][n++ % 5];
         if (step) await page.keyboard.press(step);
         await page.keyboard.press('Space');
         await page.waitForTimeout(300);
+        if (n % 10 === 0 && (await page.evaluate(() => cityBricks.popups().length))) {
+          await answerPopups(page, 0);
+          popups++;
+        }
       }
     });
+    const bricks = (await page.evaluate(() => cityBricks.board())).filter((c) => c > 0).length;
     const canvas = await page.evaluate(() => { const c = document.querySelector('canvas'); return `${c.width}x${c.height}`; });
     console.log(`${dist} (canvas ${canvas}):`);
-    console.log(`    playing: ${play.fps.toFixed(1)} fps, ${play.draws.toFixed(1)} draws/s, main thread ${(play.busy * 100).toFixed(1)} % busy`);
+    console.log(`    playing: ${play.fps.toFixed(1)} fps, ${play.draws.toFixed(1)} draws/s, ${play.dropped} frames dropped, main thread ${(play.busy * 100).toFixed(1)} % busy`);
+    console.log(`    (${n} drops, ${bricks} bricks on the board at the end, ${popups} times a popup answered)`);
     console.log(`    still:   ${still.draws.toFixed(1)} draws/s, main thread ${(still.busy * 100).toFixed(1)} % busy`);
   } finally {
     await context.close();
