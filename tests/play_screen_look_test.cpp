@@ -108,6 +108,47 @@ TEST(PlayScreen, TheBestScoreStandsUnderItsTrophy) {
     EXPECT_GT(best.y, trophy.y);
 }
 
+// An interface element's box on the screen, from its size and the scale it
+// is drawn at relative to the canvas.
+struct ScreenBox {
+    float x0, y0, x1, y1;
+};
+
+ScreenBox BoxOf(Context& ctx, const char* name) {
+    GameObject* o = ctx.FindByName(name, true);
+    EXPECT_NE(o, nullptr) << name;
+    if (!o) return {};
+    GameObject* canvas = ctx.FindByName("Canvas");
+    const Vec3 own = o->lossyScale(), base = canvas ? canvas->lossyScale() : Vec3{1, 1, 1};
+    const Vec2 size = o->GetComponent<RectTransform>()->size;
+    const Vec2 c = ctx.ObjectScreenPosition(o);
+    const float hw = size.x * std::fabs(own.x / base.x) * Scale(ctx) / 2;
+    const float hh = size.y * std::fabs(own.y / base.y) * Scale(ctx) / 2;
+    return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+}
+
+bool Meet(const ScreenBox& a, const ScreenBox& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+// The city map row stands between the top bar and the coming bricks and
+// touches neither: not the map icon, the progress bar, the building list
+// button, nor the marks and badge on those buttons.
+TEST(PlayScreen, TheMapRowStandsClearOfTheTopBarAndTheComingBricks) {
+    const char* row[] = {"MapButton",   "CityNewMark1",       "CityNewMark2",
+                         "ProgressBar", "BuildingListButton", "NewBuildingNotiBg"};
+    const char* below[] = {"NextLabel", "PreviewFrame0", "PreviewFrame1", "PreviewFrame2", "PreviewFrame3", "BonusHint"};
+    for (auto [w, h] : {std::pair{360, 640}, std::pair{540, 960}, std::pair{390, 844}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto sim = Open(w, h);
+        Context& ctx = sim->app()->ctx();
+        const ScreenBox bar = BoxOf(ctx, "TopBar");
+        for (const char* a : row) {
+            const ScreenBox box = BoxOf(ctx, a);
+            EXPECT_GE(box.y0, bar.y1) << a << " reaches under the top bar";
+            for (const char* b : below) EXPECT_FALSE(Meet(box, BoxOf(ctx, b))) << a << " meets " << b;
+        }
+    }
+}
+
 TEST(PlayScreen, OnlyBuildingBricksWearALevelBadge) {
     auto sim = Open(540, 960);
     BoardState& b = sim->app()->ctx().Get<BoardState>();

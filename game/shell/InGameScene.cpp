@@ -497,15 +497,17 @@ void BuildInGameScene(Context& ctx) {
     // ---- interface
     GameObject* canvas = ctx.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
-    UIImage(ctx, canvas, "TopBar", "panel_top", {0, 870}, {1080, 180});
+    // The top bar ends above the map row, badges included, so nothing of
+    // the row hides under it.
+    UIImage(ctx, canvas, "TopBar", "panel_top", {0, 880}, {1080, 160});
     // "City, Country" in the player's language (the menu controller fills it).
-    UIText(ctx, canvas, "CityTitle", "", {-300, 870}, {440, 90}, 46, {1, 1, 1, 1}, true, 0);
-    LanguageCode::Attach(UIText(ctx, canvas, "ScoreLabel", "", {40, 905}, {300, 40}, 28, {1, 1, 1, 0.7f}),
+    UIText(ctx, canvas, "CityTitle", "", {-300, 880}, {440, 90}, 46, {1, 1, 1, 1}, true, 0);
+    LanguageCode::Attach(UIText(ctx, canvas, "ScoreLabel", "", {40, 915}, {300, 40}, 28, {1, 1, 1, 0.7f}),
                          TextCode::HUD_SCORE);
-    Text* current = UIText(ctx, canvas, "CurrentScore", "", {40, 850}, {420, 80}, 64, {1, 1, 1, 1});
-    UIImage(ctx, canvas, "BestIcon", "icon_trophy", {340, 905}, {44, 44}, {1, 0.85f, 0.35f, 1});
+    Text* current = UIText(ctx, canvas, "CurrentScore", "", {40, 860}, {420, 80}, 64, {1, 1, 1, 1});
+    UIImage(ctx, canvas, "BestIcon", "icon_trophy", {340, 915}, {44, 44}, {1, 0.85f, 0.35f, 1});
     // The best score stands centred under its trophy.
-    Text* best = UIText(ctx, canvas, "BestScore", "", {340, 850}, {300, 60}, 40, {1, 0.9f, 0.55f, 1}, true, 1);
+    Text* best = UIText(ctx, canvas, "BestScore", "", {340, 860}, {300, 60}, 40, {1, 0.9f, 0.55f, 1}, true, 1);
     score->txt_CurrentScore = Handle<Text>(current);
     score->txt_BestScore = Handle<Text>(best);
     // A banner along the top edge while progress is not being saved.
@@ -519,7 +521,7 @@ void BuildInGameScene(Context& ctx) {
     // The city map group: the map button (the city list, with the new-city
     // marks), the progress towards the city's target building, and the
     // building list button with its badge of buildings not yet looked at.
-    GameObject* map = UI(ctx, canvas, "CityMap", {0, 755}, {1000, 100});
+    GameObject* map = UI(ctx, canvas, "CityMap", {0, 740}, {1000, 100});
     Image* mapButton = UIImage(ctx, map, CDefine::MAP_BUTTON_OBJ, "icon_map", {-440, 0}, {84, 84}, {1, 1, 1, 1}, true);
     // The bar's own buttons are locked with the items while the guided first
     // game runs: the guide alone says what may be touched.
