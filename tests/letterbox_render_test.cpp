@@ -96,6 +96,26 @@ TEST(Letterbox, ATallPhoneShowsTheSkyAboveAndTheGroundBelow) {
     }
 }
 
+// Where the picture's edge falls inside a pixel row, that row belongs to the
+// bars: it shows the sky or the ground, not the scene's clear colour mixed
+// into the picture's edge as a thin line of another shade.
+TEST(Letterbox, ARowThePictureOnlyPartlyCoversShowsTheSurroundings) {
+    for (auto [w, h] : {std::pair{390, 844}, std::pair{412, 915}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto s = Open(w, h, true);
+        const Letterbox lb = s->renderer->letterbox();
+        const float bottom = lb.offsetY + 1920 * lb.scale;
+        ASSERT_GT(lb.offsetY - std::floor(lb.offsetY), 0.1f) << "the top edge falls inside a row";
+        ASSERT_GT(bottom - std::floor(bottom), 0.1f) << "the bottom edge falls inside a row";
+        const Pixel sky = SpritePixel("theme_01_bg_top", 0.5f, 0.98f), ground = SpritePixel("theme_01_bg_bottom", 0.5f, 0.02f);
+        const int top = static_cast<int>(std::floor(lb.offsetY)), foot = static_cast<int>(std::floor(bottom));
+        for (int x : {1, w / 4, w / 2, w - 2}) {
+            EXPECT_LT(Distance(At(s->renderer->surface(), x, top), sky), 12) << "top edge, x " << x;
+            EXPECT_LT(Distance(At(s->renderer->surface(), x, foot), ground), 12) << "bottom edge, x " << x;
+        }
+    }
+}
+
 TEST(Letterbox, AWideWindowShowsMoreOfTheCityLeftAndRight) {
     const int w = 1600, h = 900;
     auto s = Open(w, h, true);

@@ -1700,12 +1700,14 @@ void CairoRenderer::Draw(const DrawList& list) {
     const auto& items = list.items;
 
     // The design screen on whole pixels: a clip on the pixel grid keeps
-    // Cairo on its fast paths.
+    // Cairo on its fast paths. A pixel the screen only partly covers is left
+    // to the bars and the surroundings: painted with the clear colour under
+    // the screen's edge, it showed as a thin line of that colour.
     Impl::Box design;
-    design.x0 = std::clamp(static_cast<int>(std::lround(lb.offsetX)), 0, m.width);
-    design.y0 = std::clamp(static_cast<int>(std::lround(lb.offsetY)), 0, m.height);
-    design.x1 = std::clamp(static_cast<int>(std::lround(lb.offsetX + DrawList::kDesignWidth * lb.scale)), 0, m.width);
-    design.y1 = std::clamp(static_cast<int>(std::lround(lb.offsetY + DrawList::kDesignHeight * lb.scale)), 0, m.height);
+    design.x0 = std::clamp(static_cast<int>(std::ceil(lb.offsetX - 1e-3f)), 0, m.width);
+    design.y0 = std::clamp(static_cast<int>(std::ceil(lb.offsetY - 1e-3f)), 0, m.height);
+    design.x1 = std::clamp(static_cast<int>(std::floor(lb.offsetX + DrawList::kDesignWidth * lb.scale + 1e-3f)), 0, m.width);
+    design.y1 = std::clamp(static_cast<int>(std::floor(lb.offsetY + DrawList::kDesignHeight * lb.scale + 1e-3f)), 0, m.height);
     const bool drawable = lb.scale > 0 && !design.empty();
 
     m.plan.resize(items.size());
