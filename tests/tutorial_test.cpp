@@ -271,6 +271,16 @@ TEST(GuidedGame, TheGameOpensNothingOverTheGuideAndItsNoticesFollowItsEnd) {
     std::filesystem::remove_all(dir);
 }
 
+// The guide ends on the undo, whose "Undone!" panel would stay over the map
+// for its usual time; by the time the closing popup shows, it is gone.
+TEST(GuidedGame, TheLastItemsPanelIsGoneWhenTheClosingPopupOpens) {
+    Sim sim(Options());
+    std::string out = Play(sim, kFirstLaunch + kSixDrops + kItems + "print x SelectedItemGuideObj\n");
+    EXPECT_TRUE(Has(out, "x SelectedItemGuideObj|0.0\n")) << "the undo's panel shows\n" << out;
+    out = Play(sim, "click PreviewButton\ntick 0.3\nprint popups\nprint x SelectedItemGuideObj\nprint x CityMap\n");
+    EXPECT_TRUE(Has(out, "popups Tutorial_Complete\nx SelectedItemGuideObj|800.0\nx CityMap|0.0\n")) << out;
+}
+
 // ------------------------------------------------------------ the finger
 
 // A point of the screen in design pixels (origin top left, y down).

@@ -319,7 +319,13 @@ void TutorialManager::FinishTutorial() {
     tutorialCoroutine = {};
     StopRoutines("ShowFinalGuide");
     if (InGameManager* g = Game(c)) {
-        if (g->uIManager) g->uIManager->TurnOnAllButtons();
+        if (UIManager* ui = g->uIManager.get()) {
+            ui->TurnOnAllButtons();
+            // The last item's "done" panel (the undo's, as the guide ends on
+            // it) leaves now rather than at its timer, so it is not still
+            // over the map when the closing popup opens.
+            if (ui->b_returnAction) ui->ReturnOriginPosition();
+        }
         g->SetItemValueOnButtons();
         SetItemLockedLook(g, 1);
     }
