@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/menu/MenuController.h"
+#include "game/menu/PopupTable.h"
+#include "game/play/CDefine.h"
 #include "game/play/InGameManager.h"
 #include "platform/cairo/CairoRenderer.h"
 #include "platform/headless/Sim.h"
@@ -134,6 +136,61 @@ TEST(TextWrap, TheHowToPlayPagesBreakAsTheirLanguageWants) {
             sim.Frames(2);
         }
         EXPECT_GE(wrapped, 3) << "each page's text runs over more than one line";
+    }
+}
+
+// Japanese has no spaces to break at, so the table writes a line break at
+// each place a popup line may end; the layout never needs to break inside a
+// word ("狙|おう", "なりまし|た！"). Every popup, and each page of how to
+// play, on a small and a middle phone.
+TEST(TextWrap, JapanesePopupLinesEndWhereTheTableBreaksThem) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{360, 640}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Sim::Options opt;
+        opt.memoryStore = true;
+        opt.tableDir = CB_TABLE_DIR;
+        opt.lang = "Japanese";
+        opt.screenW = w;
+        opt.screenH = h;
+        Sim sim(opt);
+        Log log;
+        sim.store().Commit({{"STAGE_LAUNCH_COUNTER_KEY", false, PrefValue::String("2")},
+                            {"LaunchTime", false, PrefValue::String("2026/01/01 12:00:00")},
+                            {"NOTICE_POPUP_KEY", false, PrefValue::Int(1)},
+                            {"GAME_PLAYING_STATUS", false, PrefValue::Int(1)}},
+                           log);
+        sim.Boot();
+        ASSERT_NE(sim.game(), nullptr);
+        CairoRenderer r(w, h, CB_SPRITE_DIR, &log);
+        auto check = [&](const std::string& where) {
+            DrawList list;
+            sim.app()->ctx().BuildDrawList(list);
+            for (const DrawItem& it : list.items) {
+                if (it.kind != DrawItem::Kind::Text) continue;
+                const std::vector<std::string> lines = r.TextLines(it);
+                for (size_t k = 0; k + 1 < lines.size(); ++k)
+                    EXPECT_TRUE(!lines[k].empty() && lines[k].back() == '\n') << where << ": " << Shown(lines);
+            }
+        };
+        size_t count = 0;
+        const PopupEntry* popups = PopupEntries(count);
+        for (size_t i = 0; i < count; ++i) {
+            const std::string name = popups[i].name;
+            sim.game()->menuController->ShowPopup(name);
+            sim.Frames(30);
+            check(name);
+            if (name == CDefine::HOW_TO_PLAY_POPUP) {
+                for (int page = 1; page < 3; ++page) {
+                    std::ostringstream out;
+                    std::string error;
+                    ASSERT_TRUE(sim.Line("click How_To_Play/Confirm Button", out, error)) << error;
+                    sim.Frames(30);
+                    check(name + " page " + std::to_string(page + 1));
+                }
+            }
+            sim.game()->menuController->HideAllPopup();
+            sim.Frames(30);
+        }
     }
 }
 
