@@ -46,7 +46,7 @@ private:
     // The pad and its column as they rest untouched, every arrow sprite dark.
     void ShowResting();
     bool everStarted_ = false;
-    GameObject* face_ = nullptr;   // the pad's face, under its column
+    Handle<GameObject> face_;      // the pad's face, under its column
     bool faceLocked_ = false;
     bool darkAtOver_ = false;      // the end of the game has darkened the pad
 };

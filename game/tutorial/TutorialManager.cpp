@@ -73,7 +73,7 @@ void TutorialManager::Awake() {
     if (!menuController)
         if (GameObject* o = c.FindWithTag(CDefine::TAG_MENU_CONTROLLER))
             menuController = Handle<MenuController>(o->GetComponent<MenuController>());
-    finger_ = gameObject()->FindChild("Finger");
+    finger_ = Handle<GameObject>(gameObject()->FindChild("Finger"));
     // The finger's tip sits on the tutorial object's point.
     if (finger_) finger_->transform.localPosition = {0, 0, 0};
 }

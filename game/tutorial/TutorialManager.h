@@ -50,7 +50,7 @@ private:
     bool FirstPlay() const;
 
     RoutineHandle tutorialCoroutine{};
-    GameObject* finger_ = nullptr;
+    Handle<GameObject> finger_;
     Handle<Image> previewBtnImage;
     Handle<Text> text_;
     Handle<Image> fingerOnTop_;  // the finger drawn above the interface
