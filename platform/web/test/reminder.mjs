@@ -98,15 +98,23 @@ async function tapObject(page, path) {
 }
 
 export async function reminderTests({ browser, url, check, newContext, waitForBoard }) {
-  // --- The settings' reminder switch: off until allowed; switched on it
-  //     asks once; the answer yes turns it on, no leaves it off and says why.
-  for (const { answer, what } of [{ answer: 'granted', what: 'allowed' }, { answer: 'denied', what: 'refused' }]) {
+  // A page with today's bonus due and notifications watched (`answer`: what
+  // the player says when asked; null keeps the browser's own Notification),
+  // opened until the board is up and the reminder is scheduled.
+  async function openWatched(answer, { granted = false } = {}) {
     const { context, log } = await newContext(browser, { init: BONUS_DUE });
+    if (granted) await context.grantPermissions(['notifications']);
     await context.addInitScript(WATCH_NOTIFICATIONS, answer);
     const page = await context.newPage();
     await page.goto(url('nosw=1'));
     await waitForBoard(page);
     await page.waitForFunction(() => cityBricks.reminder() !== null, null, { timeout: 10000, polling: 50 });
+    return { context, log, page };
+  }
+  // --- The settings' reminder switch: off until allowed; switched on it
+  //     asks once; the answer yes turns it on, no leaves it off and says why.
+  for (const { answer, what } of [{ answer: 'granted', what: 'allowed' }, { answer: 'denied', what: 'refused' }]) {
+    const { context, log, page } = await openWatched(answer);
     await tapObject(page, 'SettingsButton');
     let all = await texts(page);
     let s = await seen(page);
@@ -149,13 +157,8 @@ export async function reminderTests({ browser, url, check, newContext, waitForBo
   // --- The player answers the request, yes or no.
   const answers = [{ answer: 'granted', what: 'allowed' }, { answer: 'denied', what: 'refused' }];
   for (const { answer, what } of answers) {
-    const { context, log } = await newContext(browser, { init: BONUS_DUE });
-    await context.addInitScript(WATCH_NOTIFICATIONS, answer);
-    const page = await context.newPage();
-    await page.goto(url('nosw=1'));
     // The bonus opens over the board; the player claims it.
-    await waitForBoard(page);
-    await page.waitForFunction(() => cityBricks.reminder() !== null, null, { timeout: 10000, polling: 50 });
+    const { context, log, page } = await openWatched(answer);
     let s = await seen(page);
     check(`reminder ${what}: no permission asked as the page loads and the reminder is scheduled`, s.asked === 0,
           JSON.stringify(s));
@@ -180,13 +183,7 @@ export async function reminderTests({ browser, url, check, newContext, waitForBo
   // --- Permission granted beforehand (the browser's own Notification):
   //     nothing is asked, and the reminder shows only in the background.
   {
-    const { context, log } = await newContext(browser, { init: BONUS_DUE });
-    await context.grantPermissions(['notifications']);
-    await context.addInitScript(WATCH_NOTIFICATIONS, null);
-    const page = await context.newPage();
-    await page.goto(url('nosw=1'));
-    await waitForBoard(page);
-    await page.waitForFunction(() => cityBricks.reminder() !== null, null, { timeout: 10000, polling: 50 });
+    const { context, log, page } = await openWatched(null, { granted: true });
     const hint = await hintReads(page, NEXT_TEXT);
     check('reminder granted: the hint tells the time to the next bonus, with no invitation', hint !== null,
           JSON.stringify(await texts(page)));
