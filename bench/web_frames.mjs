@@ -1,8 +1,9 @@
 // The browser game on a phone at three device pixels per CSS pixel with
 // software drawing (Chromium with --disable-gpu): frames per second and the
 // share of the main thread taken while a scripted player drops bricks for
-// ten seconds (with the frames dropped), and the same share on a still
-// screen.
+// ten seconds (with the frames dropped), and the same share over ten
+// seconds of a still board (from one and a half seconds after the city goal
+// is answered, so the airship taking its place at the start is in it).
 //
 //   node bench/web_frames.mjs [DIST ...]     (default: build-web/dist)
 //   CB_CHROMIUM=/usr/bin/chromium            the browser
@@ -26,6 +27,7 @@ const dists = process.argv.slice(2);
 if (dists.length === 0) dists.push(path.join(root, 'build-web', 'dist'));
 const VIEW = { width: 390, height: 844 };
 const PLAY_MS = 10000;
+const STILL_MS = 10000;
 
 // Main-thread task time (s) from the browser's own account.
 async function taskSeconds(cdp) {
@@ -34,10 +36,13 @@ async function taskSeconds(cdp) {
 }
 
 // Frames per second, draws per second and main-thread share over `ms`,
-// running `act` meanwhile.
-async function measure(page, cdp, ms, act) {
-  await page.evaluate(() => {
-    if (window.__ticks !== undefined) return;
+// running `act` meanwhile. The frames are counted by a frame callback of our
+// own, which keeps the browser making frames: it runs only when `countFrames`
+// is set, so a still screen is measured as a player's page would leave it.
+async function measure(page, cdp, ms, act, countFrames) {
+  await page.evaluate((on) => {
+    window.__counting = on;
+    if (!on || window.__ticks !== undefined) return;
     window.__ticks = 0;
     window.__late = 0;
     let last = 0;
@@ -47,21 +52,22 @@ async function measure(page, cdp, ms, act) {
       if (last && now - last > 25) window.__late += Math.round((now - last) / (1000 / 60)) - 1;
       last = now;
       window.__ticks++;
-      window.requestAnimationFrame(tick);
+      if (window.__counting) window.requestAnimationFrame(tick);
+      else { window.__ticks = undefined; }
     };
     window.requestAnimationFrame(tick);
-  });
+  }, countFrames);
   const d0 = await page.evaluate(() => cityBricks.draws());
-  const f0 = await page.evaluate(() => window.__ticks);
-  const l0 = await page.evaluate(() => window.__late);
+  const f0 = await page.evaluate(() => window.__ticks || 0);
+  const l0 = await page.evaluate(() => window.__late || 0);
   const busy0 = await taskSeconds(cdp);
   const t0 = Date.now();
   await act(t0 + ms);
   const wall = (Date.now() - t0) / 1000;
   const busy = (await taskSeconds(cdp)) - busy0;
-  const frames = (await page.evaluate(() => window.__ticks)) - f0;
+  const frames = (await page.evaluate(() => window.__ticks || 0)) - f0;
   const draws = (await page.evaluate(() => cityBricks.draws())) - d0;
-  const dropped = (await page.evaluate(() => window.__late)) - l0;
+  const dropped = (await page.evaluate(() => window.__late || 0)) - l0;
   return { fps: frames / wall, draws: draws / wall, busy: busy / wall, dropped };
 }
 
@@ -80,7 +86,7 @@ async function run(browser, dist) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
     await page.waitForTimeout(1500);
-    const still = await measure(page, cdp, 3000, (until) => page.waitForTimeout(until - Date.now()));
+    const still = await measure(page, cdp, STILL_MS, (until) => page.waitForTimeout(until - Date.now()), false);
     // A player: a step left or right now and then, a drop every 300 ms.
     let n = 0, popups = 0;
     const play = await measure(page, cdp, PLAY_MS, async (until) => {
@@ -94,7 +100,7 @@ async function run(browser, dist) {
           popups++;
         }
       }
-    });
+    }, true);
     const bricks = (await page.evaluate(() => cityBricks.board())).filter((c) => c > 0).length;
     const canvas = await page.evaluate(() => { const c = document.querySelector('canvas'); return `${c.width}x${c.height}`; });
     console.log(`${dist} (canvas ${canvas}):`);

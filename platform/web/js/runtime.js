@@ -503,7 +503,7 @@
   function pointer(kind, clientX, clientY) {
     var c = toCanvas(clientX, clientY);
     _cb_pointer(kind, c.x, c.y);
-    idle.still = 0;
+    idle.wake();
     frameShown.touched();
   }
   function findTouch(list, id) {
@@ -557,7 +557,7 @@
       var k = KEYS[e.key];
       if (k === undefined) return;
       _cb_key(k, e.repeat ? 1 : 0);
-      idle.still = 0;
+      idle.wake();
       frameShown.touched();
       e.preventDefault();
     });
@@ -696,6 +696,7 @@
   document.addEventListener('visibilitychange', function () {
     // The game holds while the page is in the background.
     if (typeof _cb_hidden === 'function' && state.booted) _cb_hidden(document.hidden ? 1 : 0);
+    if (state.booted) idle.wake();
     if (document.hidden) logs.save();
     if (!audio.ctx) return;
     if (document.hidden) audio.ctx.suspend().catch(function () {});
@@ -901,18 +902,30 @@
     frameShown.stale = true;
     return true;
   }
-  // A still screen asks the game for one display frame in three only: its
-  // clocks are given the whole time that passed, and a touch, a key, a new
-  // window size or anything new on the screen brings back every frame at once.
-  var idle = { still: 0, skipped: 0 };
+  // A still screen leaves the display's frames alone: after half a second
+  // without change the game is stepped by a timer, twenty times a second,
+  // with the whole time that passed, and the page asks the browser for no
+  // frame at all (a frame callback alone kept Chromium's drawing machinery
+  // busy sixty times a second). A touch, a key, a new window size, anything
+  // new on the screen or a hidden tab brings back the display's frames at once.
+  var idle = {
+    still: 0, timer: 0,
+    wake: function () {
+      this.still = 0;
+      if (!this.timer) return;
+      clearTimeout(this.timer);
+      this.timer = 0;
+      window.requestAnimationFrame(tick);
+    },
+  };
+  function stepStill() {
+    idle.timer = 0;
+    tick(performance.now());
+  }
   function tick(now) {
-    window.requestAnimationFrame(tick);
-    if (fitCanvas()) { _cb_resize(canvas.width, canvas.height); idle.still = 0; }
-    if (!fixedStep && holdAt === null && idle.still >= 30 && idle.skipped < 2) {
-      idle.skipped++;
-      return;
-    }
-    idle.skipped = 0;
+    if (!fixedStep && holdAt === null && idle.still >= 30 && !document.hidden) idle.timer = setTimeout(stepStill, 50);
+    else window.requestAnimationFrame(tick);
+    if (fitCanvas()) { _cb_resize(canvas.width, canvas.height); idle.wake(); }
     if (holdAt !== null && state.frames >= holdAt) {
       // Held: keep showing the last frame (pictures still arriving appear).
       if (state.lastPtr) drawIfChanged(state.lastPtr, state.lastLen);
@@ -926,7 +939,8 @@
     var t0 = performance.now();
     var ptr = _cb_frame(dt);
     var len = _cb_frame_length();
-    idle.still = drawIfChanged(ptr, len) ? 0 : idle.still + 1;
+    if (drawIfChanged(ptr, len)) idle.wake();
+    else idle.still++;
     var t1 = performance.now();
     state.lastPtr = ptr;
     state.lastLen = len;

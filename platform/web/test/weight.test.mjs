@@ -112,6 +112,23 @@ async function main() {
       check('a still screen is not drawn again', still.draws === 0, `${still.draws} draws in 3 s`);
       check('a still screen takes under 2 % of the main thread', still.share < 0.02,
             `${(still.share * 100).toFixed(2)} %`);
+      // A frame callback alone keeps the browser making frames: a still
+      // screen asks for none, and a key brings them back at once.
+      const frames = await page.evaluate(async () => {
+        const asked = { n: 0 }, ask = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (f) => { asked.n++; return ask(f); };
+        const f0 = cityBricks.frames();
+        await new Promise((done) => setTimeout(done, 2000));
+        const still = { asked: asked.n, stepped: cityBricks.frames() - f0 };
+        asked.n = 0;
+        window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowLeft' }));
+        await new Promise((done) => setTimeout(done, 250));
+        window.requestAnimationFrame = ask;
+        return { still, afterKey: asked.n };
+      });
+      check('a still screen asks the browser for no frames, and its game clock still runs',
+            frames.still.asked === 0 && frames.still.stepped >= 20, JSON.stringify(frames.still));
+      check('a key brings the frames back at once', frames.afterKey >= 8, `${frames.afterKey} frames in 250 ms`);
       check('no page errors', errors.length === 0, errors.join('; '));
       await context.close();
     }
