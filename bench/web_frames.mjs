@@ -29,6 +29,12 @@ const VIEW = { width: 390, height: 844 };
 const PLAY_MS = 10000;
 const STILL_MS = 10000;
 
+// Frames drawn so far; a page from before draws were counted drew every
+// frame it made.
+const drawsSoFar = (page) => page.evaluate(() => (cityBricks.draws ? cityBricks.draws() : cityBricks.frames()));
+// Popups open now (none on a page that cannot say).
+const popupsOpen = (page) => page.evaluate(() => (cityBricks.popups ? cityBricks.popups().length : 0));
+
 // Main-thread task time (s) from the browser's own account.
 async function taskSeconds(cdp) {
   const { metrics } = await cdp.send('Performance.getMetrics');
@@ -57,7 +63,7 @@ async function measure(page, cdp, ms, act, countFrames) {
     };
     window.requestAnimationFrame(tick);
   }, countFrames);
-  const d0 = await page.evaluate(() => cityBricks.draws());
+  const d0 = await drawsSoFar(page);
   const f0 = await page.evaluate(() => window.__ticks || 0);
   const l0 = await page.evaluate(() => window.__late || 0);
   const busy0 = await taskSeconds(cdp);
@@ -66,7 +72,7 @@ async function measure(page, cdp, ms, act, countFrames) {
   const wall = (Date.now() - t0) / 1000;
   const busy = (await taskSeconds(cdp)) - busy0;
   const frames = (await page.evaluate(() => window.__ticks || 0)) - f0;
-  const draws = (await page.evaluate(() => cityBricks.draws())) - d0;
+  const draws = (await drawsSoFar(page)) - d0;
   const dropped = (await page.evaluate(() => window.__late || 0)) - l0;
   return { fps: frames / wall, draws: draws / wall, busy: busy / wall, dropped };
 }
@@ -82,7 +88,7 @@ async function run(browser, dist) {
                                { timeout: 60000, polling: 50 });
     // A new game opens with its city goal: answered first, or the keys
     // below would only wake a still popup and no brick would fall.
-    await answerPopups(page);
+    if (await popupsOpen(page)) await answerPopups(page);
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
     await page.waitForTimeout(1500);
@@ -95,7 +101,7 @@ async function run(browser, dist) {
         if (step) await page.keyboard.press(step);
         await page.keyboard.press('Space');
         await page.waitForTimeout(300);
-        if (n % 10 === 0 && (await page.evaluate(() => cityBricks.popups().length))) {
+        if (n % 10 === 0 && (await popupsOpen(page))) {
           await answerPopups(page, 0);
           popups++;
         }
