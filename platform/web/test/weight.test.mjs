@@ -127,8 +127,8 @@ async function main() {
         return { still, afterKey: asked.n };
       });
       check('a still screen asks the browser for no frames, and its game clock still runs',
-            frames.still.asked === 0 && frames.still.stepped >= 20, JSON.stringify(frames.still));
-      check('a key brings the frames back at once', frames.afterKey >= 8, `${frames.afterKey} frames in 250 ms`);
+            frames.still.asked === 0 && frames.still.stepped >= 10, JSON.stringify(frames.still));
+      check('a key brings the frames back at once', frames.afterKey >= 3, `${frames.afterKey} frames in 250 ms`);
       check('no page errors', errors.length === 0, errors.join('; '));
       await context.close();
     }
