@@ -63,7 +63,7 @@ TEST(LogoLayout, PictureAndLabelsStayOnScreenAndApartInEveryLanguageAndWindow) {
     } windows[] = {{540, 960}, {1080, 2400}, {1920, 1080}};
     for (const char* lang : {"English", "Korean", "Japanese"}) {
         for (const auto& win : windows) {
-            for (const char* scene : {kCompanyLogoScene, kGameLogoScene}) {
+            for (const char* scene : {CDefine::CompanyLogoSceneName, CDefine::GameLogoSceneName}) {
                 SCOPED_TRACE(std::string(lang) + " " + std::to_string(win.w) + "x" + std::to_string(win.h) + " " + scene);
                 Sim::Options opt;
                 opt.memoryStore = true;
@@ -139,18 +139,18 @@ TEST(Preload, TheInGamePreviewHoldsTheFirstFrameAndWarmsEverythingItDraws) {
         GameApp app(platform);
         app.Boot();
         Context& ctx = app.ctx();
-        for (int k = 0; k < 400 && ctx.ActiveScene() != kGameLogoScene; ++k) app.Frame(1.0 / 60);
-        ASSERT_EQ(ctx.ActiveScene(), kGameLogoScene);
+        for (int k = 0; k < 400 && ctx.ActiveScene() != CDefine::GameLogoSceneName; ++k) app.Frame(1.0 / 60);
+        ASSERT_EQ(ctx.ActiveScene(), CDefine::GameLogoSceneName);
         const auto storedBefore = store.Values();
         DrawList preview;
         ASSERT_TRUE(app.PreviewInGame(preview));
         EXPECT_TRUE(store.Values() == storedBefore) << "the preview wrote to the store";
-        EXPECT_EQ(ctx.ActiveScene(), kGameLogoScene);
+        EXPECT_EQ(ctx.ActiveScene(), CDefine::GameLogoSceneName);
 
         // The first frame the scene shows, as the front end draws it.
         DrawList first;
-        for (int k = 0; k < 400 && ctx.ActiveScene() != kInGameScene; ++k) app.Frame(1.0 / 60);
-        ASSERT_EQ(ctx.ActiveScene(), kInGameScene);
+        for (int k = 0; k < 400 && ctx.ActiveScene() != CDefine::InGameSceneName; ++k) app.Frame(1.0 / 60);
+        ASSERT_EQ(ctx.ActiveScene(), CDefine::InGameSceneName);
         ctx.BuildDrawList(first);
 
         for (const DrawItem& it : first.items) {

@@ -161,9 +161,9 @@ TEST(LogoScenes, StartAgainFromAStoppedClockAndSetUpTheBoot) {
     menu->ShowPopup(CDefine::SETTINGS_POPUP);
     sim.Frames(2);
     ASSERT_EQ(ctx.timeScale(), 0);
-    ctx.LoadScene(kCompanyLogoScene);
+    ctx.LoadScene(CDefine::CompanyLogoSceneName);
     sim.Frames(1);
-    ASSERT_EQ(ctx.ActiveScene(), kCompanyLogoScene);
+    ASSERT_EQ(ctx.ActiveScene(), CDefine::CompanyLogoSceneName);
     int frames = 0;
     for (; frames < 600 && !sim.app()->InGameStarted(); ++frames) sim.Frames(1);
     EXPECT_TRUE(sim.app()->InGameStarted()) << "the logo scenes stood still";

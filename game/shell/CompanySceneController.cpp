@@ -25,7 +25,7 @@ void CompanySceneController::Awake() {
     // The game writes no debug output; its warnings (a damaged save read as
     // its default) stay, as they are what the player's report would carry.
     const std::string& scene = c.ActiveScene();
-    if (scene == kCompanyLogoScene) {
+    if (scene == CDefine::CompanyLogoSceneName) {
         if (GameObject* n = noticePopup.get())
             if (n->activeSelf()) n->SetActive(false);
         CAnalyticsManager::Start(c);
@@ -36,24 +36,24 @@ void CompanySceneController::Awake() {
         c.tweens.KillAll();
         CLanguageControl::LoadFromFile(c);
         CLanguageControl::CheckDevice(c);
-        CAnalyticsManager::Log(c, kNoticeEvent, kCompanyLogoScene, kShown);
-    } else if (scene == kGameLogoScene) {
+        CAnalyticsManager::Log(c, kNoticeEvent, CDefine::CompanyLogoSceneName, kShown);
+    } else if (scene == CDefine::GameLogoSceneName) {
         CAchievementManager::LoadFromFile(c);
         CLeaderBoardManager::LoadFromFile(c);
-        CAnalyticsManager::Log(c, kNoticeEvent, kGameLogoScene, kShown);
+        CAnalyticsManager::Log(c, kNoticeEvent, CDefine::GameLogoSceneName, kShown);
     }
 }
 
 void CompanySceneController::Start() {
     Context& c = ctx();
     const std::string& scene = c.ActiveScene();
-    if (scene == kCompanyLogoScene) {
+    if (scene == CDefine::CompanyLogoSceneName) {
         ScreenRequests& screen = c.Get<ScreenRequests>();
         screen.neverSleep = true;
         screen.targetFrameRate = kFrameRate;
-        CAnalyticsManager::SetScreenName(c, kCompanyLogoScene, kScreenClass);
-    } else if (scene == kGameLogoScene) {
-        CAnalyticsManager::SetScreenName(c, kGameLogoScene, kScreenClass);
+        CAnalyticsManager::SetScreenName(c, CDefine::CompanyLogoSceneName, kScreenClass);
+    } else if (scene == CDefine::GameLogoSceneName) {
+        CAnalyticsManager::SetScreenName(c, CDefine::GameLogoSceneName, kScreenClass);
     }
 }
 
@@ -66,7 +66,7 @@ void CompanySceneController::Update() {
 void CompanySceneController::ShowNoticePopup() {
     Context& c = ctx();
     if (c.prefs().GetInt(CDefine::NOTICE_POPUP_KEY, 0) != 0) return;
-    CAnalyticsManager::Log(c, kNoticeEvent, kCompanyLogoScene, kShown);
+    CAnalyticsManager::Log(c, kNoticeEvent, CDefine::CompanyLogoSceneName, kShown);
     if (GameObject* n = noticePopup.get()) n->SetActive(true);
 }
 

@@ -13,7 +13,7 @@ GameApp::~GameApp() = default;
 
 void GameApp::Boot() {
     RegisterScenes(*ctx_);
-    ctx_->LoadScene(kCompanyLogoScene);
+    ctx_->LoadScene(CDefine::CompanyLogoSceneName);
     // The first scene is built at the end of this frame, as any scene load.
     ctx_->Frame(0);
 }
@@ -24,7 +24,7 @@ void GameApp::Frame(double realDt) {
 }
 
 bool GameApp::InGameStarted() const {
-    if (ctx_->ActiveScene() != kInGameScene) return false;
+    if (ctx_->ActiveScene() != CDefine::InGameSceneName) return false;
     return ctx_->Get<SceneFlags>().inGameStarted;
 }
 
@@ -44,7 +44,7 @@ bool GameApp::PreviewInGame(DrawList& out) {
     RegisterScenes(shadow);
     // The city table, as the logo scenes leave it read for the in-game scene.
     StageDataManager::InitStageData(shadow);
-    shadow.LoadScene(kInGameScene);
+    shadow.LoadScene(CDefine::InGameSceneName);
     // The scene is built at the end of this frame, and shows once as it is
     // built before its objects start (and hide what they hide); both
     // pictures are wanted.
@@ -58,7 +58,7 @@ bool GameApp::PreviewInGame(DrawList& out) {
     return !out.items.empty();
 }
 
-bool GameApp::InGameShowing() const { return ctx_->ActiveScene() == kInGameScene; }
+bool GameApp::InGameShowing() const { return ctx_->ActiveScene() == CDefine::InGameSceneName; }
 
 bool GameApp::SpriteWanted(const std::string& name) {
     if (!prefixesRead_) {

@@ -44,7 +44,7 @@ void Descendants(const GameObject* o, const std::function<void(GameObject*)>& fn
 }  // namespace
 
 InGameManager* ReadModel::Game() const {
-    if (ctx_.ActiveScene() != kInGameScene) return nullptr;
+    if (ctx_.ActiveScene() != CDefine::InGameSceneName) return nullptr;
     return ctx_.Get<BoardState>().manager.get();
 }
 
@@ -126,7 +126,7 @@ std::string ReadModel::Scene() const { return ctx_.ActiveScene(); }
 std::string ReadModel::Language() const { return CLanguageControl::GetLanguageString(ctx_); }
 
 bool ReadModel::InGameStarted() const {
-    return ctx_.ActiveScene() == kInGameScene && ctx_.Get<SceneFlags>().inGameStarted;
+    return ctx_.ActiveScene() == CDefine::InGameSceneName && ctx_.Get<SceneFlags>().inGameStarted;
 }
 
 bool ReadModel::QuitRequested() const { return ctx_.quitRequested(); }

@@ -136,20 +136,20 @@ void BuildCompanyLogoScene(Context& ctx) {
     // The controller first: it chooses the language before any label is filled.
     auto* controller = ctx.CreateObject("CompanySceneController")->AddComponent<CompanySceneController>();
     BuildLogo(ctx, kCompanyLogo);
-    BuildSceneChange(ctx, kGameLogoScene);
+    BuildSceneChange(ctx, CDefine::GameLogoSceneName);
     controller->noticePopup = Handle<GameObject>(BuildNotice(ctx));
 }
 
 void BuildGameLogoScene(Context& ctx) {
     ctx.CreateObject("CompanySceneController")->AddComponent<CompanySceneController>();
     BuildLogo(ctx, kGameLogo);
-    BuildSceneChange(ctx, kInGameScene);
+    BuildSceneChange(ctx, CDefine::InGameSceneName);
 }
 
 void RegisterScenes(Context& ctx) {
-    ctx.RegisterScene(kCompanyLogoScene, BuildCompanyLogoScene);
-    ctx.RegisterScene(kGameLogoScene, BuildGameLogoScene);
-    ctx.RegisterScene(kInGameScene, [](Context& c) {
+    ctx.RegisterScene(CDefine::CompanyLogoSceneName, BuildCompanyLogoScene);
+    ctx.RegisterScene(CDefine::GameLogoSceneName, BuildGameLogoScene);
+    ctx.RegisterScene(CDefine::InGameSceneName, [](Context& c) {
         c.Get<SceneFlags>().inGameStarted = false;
         BuildSurvivors(c);  // a scene opened directly (tests) still has its survivors
         BuildInGameScene(c);

@@ -1,11 +1,8 @@
 #pragma once
 #include "engine/Context.h"
+#include "game/play/CDefine.h"  // the scene names
 
 namespace cb {
-
-inline constexpr const char* kCompanyLogoScene = "CompanyLogoScene";
-inline constexpr const char* kGameLogoScene = "GameLogoScene";
-inline constexpr const char* kInGameScene = "InGameScene";
 
 // Run-wide flags of the shell.
 struct SceneFlags {

@@ -693,7 +693,7 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
                     audio.Preload(clips.back());
                     clips.pop_back();
                 }
-                if (preloaded == preload.size() && app.ctx().ActiveScene() == kGameLogoScene) {
+                if (preloaded == preload.size() && app.ctx().ActiveScene() == CDefine::GameLogoSceneName) {
                     if (!previewMade) {
                         previewMade = true;
                         app.PreviewInGame(preview);
