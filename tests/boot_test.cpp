@@ -43,17 +43,6 @@ std::vector<double> Waits(const std::string& out) {
     return w;
 }
 
-// Whether `want` appear in `out` in this order (other lines may come between).
-::testing::AssertionResult InOrder(const std::string& out, const std::vector<std::string>& want) {
-    size_t at = 0;
-    for (const std::string& line : want) {
-        const size_t p = out.find(line + "\n", at);
-        if (p == std::string::npos) return ::testing::AssertionFailure() << "'" << line << "' missing or out of order in\n" << out;
-        at = p + line.size() + 1;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST(Notice, HoldsTheFirstLogoUntilTickedAndConfirmedThenTheScenesGoOn) {
     Sim sim(MemoryOptions());
     const std::string out = Play(sim,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless/Sim.h"
+#include "tests/fixtures/script_runner.h"
 
 using namespace cb;
 
@@ -21,16 +22,9 @@ const char* const kGame =
     "pref set PVK0 string 4\n"
     "pref set PVK1 string 2\n";
 
-// A driver on the test tables with its store in memory.
-Sim::Options TestOptions() {
-    Sim::Options o;
-    o.tableDir = CB_TEST_TABLE_DIR;
-    o.memoryStore = true;
-    return o;
-}
-
-// Runs a script on the driver and gives back what it printed.
-std::string RunScript(Sim& sim, const std::string& script) {
+// Runs a script on the driver as it stands (no notice preset: the first
+// start below must see it) and gives back what it printed.
+std::string Drive(Sim& sim, const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out;
     EXPECT_EQ(sim.Run(in, out), 0) << out.str();
@@ -38,8 +32,8 @@ std::string RunScript(Sim& sim, const std::string& script) {
 }
 
 std::string Play(const std::string& script) {
-    Sim sim(TestOptions());
-    return RunScript(sim, std::string(kGame) + script);
+    Sim sim(test::MemoryOptions());
+    return Drive(sim, std::string(kGame) + script);
 }
 
 struct ServiceCase {
@@ -119,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The daily-bonus reminder, on a held clock so that its times are exact.
 std::string Reminder(const std::string& script) {
-    Sim sim(TestOptions());
-    return RunScript(sim,
+    Sim sim(test::MemoryOptions());
+    return Drive(sim,
                      "pref set STAGE_LAUNCH_COUNTER_KEY string 5\npref set GAME_PLAYING_STATUS int 1\n"
                      "pref set NOTICE_POPUP_KEY int 1\npref set WENDLOP_DOWNLOAD_KEY int 1\n"
                      "pref set LaunchTime string 2025/12/30 08:00:00\nclock set 2026/01/01 12:00:00\nclock hold\n" +
@@ -189,12 +183,7 @@ class ReminderSwitch : public ::testing::TestWithParam<SwitchCase> {};
 TEST_P(ReminderSwitch, ShowsTheDueReminderOnlyWhileOn) {
     const SwitchCase& tc = GetParam();
     const std::string out = Reminder(std::string(tc.script) + "print events 40\nprint notifications\n");
-    size_t at = 0;
-    for (const char* line : tc.inOrder) {
-        const size_t hit = out.find(std::string(line) + "\n", at);
-        ASSERT_NE(hit, std::string::npos) << tc.what << ": " << line << "\n" << out;
-        at = hit + 1;
-    }
+    ASSERT_TRUE(test::InOrder(out, {tc.inOrder.begin(), tc.inOrder.end()})) << tc.what;
     for (const char* line : tc.absent) EXPECT_EQ(out.find(line), std::string::npos) << tc.what << ": " << line << "\n" << out;
 }
 
@@ -298,8 +287,8 @@ TEST(ServiceEvents, AStartLogsItsEventsInOrder) {
         << later;
     EXPECT_NE(later.find("count event Show_Notice_Popup|2\n"), std::string::npos) << later;
 
-    Sim sim(TestOptions());
-    const std::string first = RunScript(sim, "boot\nprint popups\nprint events\n");
+    Sim sim(test::MemoryOptions());
+    const std::string first = Drive(sim, "boot\nprint popups\nprint events\n");
     EXPECT_EQ(inOrder(first, {"Show_Notice_Popup|CompanyLogoScene|show",
                               "ScreenName|CompanyLogoScene|CompanySceneController", "login|method|device",
                               "Show_Notice_Popup|CompanyLogoScene|show"}),
@@ -330,10 +319,10 @@ TEST(ServiceHide, HidingPausesAndShowingKeepsThePopupsPause) {
 // A crash report from the last session is told at the first start after it,
 // over the game, and not again.
 TEST(ServiceCrashNotice, TheLastSessionsCrashIsToldOnce) {
-    Sim::Options o = TestOptions();
+    Sim::Options o = test::MemoryOptions();
     o.lastSessionReport = "City Bricks crash report\nsignal 11 SIGSEGV (invalid memory access)\n";
     Sim sim(o);
-    const std::string s = RunScript(sim, std::string(kGame) +
+    const std::string s = Drive(sim, std::string(kGame) +
                                              "boot\ntick 0.5\nprint popups\nprint text Crash_Notice/Description Text\n"
                                              "click Crash_Notice/Confirm Button\ntick 0.5\nprint popups\nkill\n"
                                              "boot\ntick 0.5\nprint popups\nprint log\n");
@@ -347,23 +336,23 @@ TEST(ServiceCrashNotice, TheLastSessionsCrashIsToldOnce) {
 // asks the device and turns the reminder switch on; once allowed it counts
 // the hours again.
 TEST(ServiceHint, ATapOnTheHintAsksToAllowReminders) {
-    Sim sim(TestOptions());
+    Sim sim(test::MemoryOptions());
     // The player had switched reminders off in the settings.
-    RunScript(sim, std::string(kGame) + "pref set ReminderStatus int 1\nboot\nsettle\n");
+    Drive(sim, std::string(kGame) + "pref set ReminderStatus int 1\nboot\nsettle\n");
     NotificationStore& store = LocalNotifications::Store(sim.app()->ctx());
     EXPECT_FALSE(store.askPending);
-    RunScript(sim, "click BonusHint\ntick 0.5\n");
+    Drive(sim, "click BonusHint\ntick 0.5\n");
     EXPECT_FALSE(store.askPending) << "nothing to ask where reminders need no leave";
     store.asksPermission = true;
-    EXPECT_NE(RunScript(sim, "tick 0.5\nprint text BonusHint/BonusHintText\nclick BonusHint\ntick 0.1\n")
+    EXPECT_NE(Drive(sim, "tick 0.5\nprint text BonusHint/BonusHintText\nclick BonusHint\ntick 0.1\n")
                   .find("BonusHintText|Tap to get a reminder of the next bonus"),
               std::string::npos);
     EXPECT_TRUE(store.askPending);
-    EXPECT_NE(RunScript(sim, "pref get ReminderStatus\n").find("pref ReminderStatus int 0"), std::string::npos)
+    EXPECT_NE(Drive(sim, "pref get ReminderStatus\n").find("pref ReminderStatus int 0"), std::string::npos)
         << "the tap turns the settings' switch on, so the two agree";
     store.askPending = false;
     store.allowed = true;
-    EXPECT_NE(RunScript(sim, "tick 0.5\nprint text BonusHint/BonusHintText\n").find("BonusHintText|Next bonus in 23 h"),
+    EXPECT_NE(Drive(sim, "tick 0.5\nprint text BonusHint/BonusHintText\n").find("BonusHintText|Next bonus in 23 h"),
               std::string::npos);
 }
 

@@ -274,9 +274,8 @@ TEST(Settings, MoreGamesOpensTheConfiguredStorePageOnlyWhenThereIsOne) {
     Play(sim, std::string(kGame) + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
     EXPECT_EQ(Play(sim, "print button Settings/More Games Button\nprint button Settings/Achievement Button\n"),
               (Lines{"button Settings/More Games Button|off", "button Settings/Achievement Button|on"}));
-    std::istringstream in("click Settings/More Games Button\n");
-    std::ostringstream out;
-    EXPECT_NE(sim.Run(in, out), 0) << out.str();
+    const Ran pressed = RunScript(sim, "click Settings/More Games Button\n");
+    EXPECT_NE(pressed.status, 0) << pressed.out;
     EXPECT_EQ(Play(sim, "print count link\n"), (Lines{"count link|0"}));
 }
 

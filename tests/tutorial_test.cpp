@@ -38,11 +38,9 @@ Sim::Options Options(const std::string& dataDir = {}, int screenW = 1080, int sc
 
 // A first game on a device whose player agreed to the notice of the first start.
 std::string Play(Sim& sim, const std::string& script) {
-    PresetNoticeAgreed(sim);
-    std::istringstream in(script);
-    std::ostringstream out;
-    EXPECT_EQ(sim.Run(in, out), 0) << out.str();
-    return out.str();
+    const Ran r = RunScript(sim, script);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return r.out;
 }
 
 bool Has(const std::string& out, const std::string& part) { return out.find(part) != std::string::npos; }
@@ -115,7 +113,7 @@ TEST(GuidedGame, EachDropLandsOnlyWhereTheGuideAsksAndLoadsTheNextSetBrick) {
 
 TEST(GuidedGame, TheItemsInTurnThenThePreviewButtonEndTheGuide) {
     Sim sim(Options());
-    Play(sim, kFirstLaunch + "drop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\n");
+    Play(sim, kFirstLaunch + kSixDrops);
     std::string out = Play(sim,
                           "mark\nclick PreviewButton\nclick UpgradeButton\ntick 0.3\ntap cell 22\ntick 1.5\nsettle\n"
                           "click UpgradeButton\nclick RemoveButton\ntick 0.3\ntap cell 28\ntick 1.5\nsettle\n"
@@ -159,7 +157,7 @@ TEST(GuidedGame, TheBarsButtonsAreLockedUntilTheGuideEnds) {
     EXPECT_TRUE(Has(out, "button MapButton|off\nbutton BuildingListButton|off\nbutton LeaderboardButton|off\n"
                          "button SettingsButton|off\nbutton RetryButton|off\npopups none\n"))
         << out;
-    out = Play(sim, "drop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\n"
+    out = Play(sim, kSixDrops +
                     "click PreviewButton\nclick UpgradeButton\ntick 0.3\ntap cell 22\ntick 1.5\nsettle\n"
                     "click UpgradeButton\nclick RemoveButton\ntick 0.3\ntap cell 28\ntick 1.5\nsettle\n"
                     "click UndoButton\ntick 0.5\nclick PreviewButton\ntick 1.0\nclick PreviewButton\ntick 0.5\n" + bar);
@@ -209,10 +207,10 @@ TEST(GuidedGame, ItemButtonsLookLockedUntilTheGuideReachesThem) {
         const char* looks;   // undo remove upgrade skip
         const char* buttons; // the read model's word on the same buttons
     };
-    const std::string sixDrops = "drop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\n";
+    const std::string fiveDrops = "drop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\n";
     const Step steps[] = {
         {"the first drop", kFirstLaunch, "dim dim dim dim", "off off off off"},
-        {"the last guided drop", sixDrops, "dim dim dim dim", "off off off off"},
+        {"the last guided drop", fiveDrops, "dim dim dim dim", "off off off off"},
         {"the 64 in hand: the upgrade", "drop 2\nsettle\n", "dim dim lit dim", "off off on off"},
         {"the upgrade used: the removal", "click UpgradeButton\ntick 0.3\ntap cell 22\ntick 1.5\nsettle\n",
          "dim lit dim dim", "off on off off"},
@@ -240,17 +238,13 @@ TEST(GuidedGame, ItemButtonsLookLockedUntilTheGuideReachesThem) {
 }
 
 TEST(GuidedGame, TheGameOpensNothingOverTheGuideAndItsNoticesFollowItsEnd) {
-    const std::string sixDrops =
-        "drop 2\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\ndrop 3\nsettle\ndrop 2\nsettle\n";
-    const std::string items = "click UpgradeButton\ntick 0.3\ntap cell 22\ntick 1.5\nsettle\n"
-                              "click RemoveButton\ntick 0.3\ntap cell 28\ntick 1.5\nsettle\n"
-                              "click UndoButton\ntick 1.5\nclick PreviewButton\ntick 0.5\n";
+    const std::string items = kItems + "click PreviewButton\ntick 0.5\n";
     Sim sim(Options());
     // The city's goal and the day's bonus are both due at a first launch, and
     // neither opens while the guide runs: its first step has the screen.
     std::string out = Play(sim, "boot\ntick 3\nprint popups\nprint pads\nprint text TutorialText\n");
     EXPECT_TRUE(Has(out, "popups none\npads 0 0 1 0 0\ntext TutorialText|Slide to the middle column")) << out;
-    out = Play(sim, sixDrops + "print popups\n");
+    out = Play(sim, kSixDrops + "print popups\n");
     EXPECT_TRUE(Has(out, "popups none\n")) << out;
     out = Play(sim, items + "print popups\ntick 3\nprint popups\n");
     EXPECT_TRUE(Has(out, "popups Tutorial_Complete\npopups Tutorial_Complete\n")) << out;
