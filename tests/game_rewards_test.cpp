@@ -19,6 +19,10 @@ namespace {
 MenuController& Menu(Game& g) { return *g.manager().menuController; }
 bool IsOpen(Game& g, const char* popup) { return Menu(g).IsOpen(popup); }
 int Count(Game& g, const char* key) { return g.ctx().prefs().GetInt(key, 0); }
+// The stored count of item 1 (undo), 2 (remove) or 3 (upgrade).
+const char* ItemKey(int item) {
+    return item == 1 ? CDefine::UNDO_ITEM_KEY : item == 2 ? CDefine::REMOVE_ITEM_KEY : CDefine::UPGRADE_ITEM_KEY;
+}
 
 const char* const kToday = "2026/01/01 12:00:00";
 
@@ -48,7 +52,7 @@ TEST(DailyBonus, IsDueFrom85200SecondsAfterTheLastClaimAndWithNoReadableClaim) {
         Game g;
         g.LayIn(QuietGame());
         if (c.stored) g.StoreString(CDefine::LAUNCH_TIME, c.launchTime);
-        else g.sim.store().Commit({{CDefine::LAUNCH_TIME, true, {}}}, g.log);
+        else g.Forget(CDefine::LAUNCH_TIME);
         // The clock stands still through the logo scenes, so the game starts at `clock`.
         Say(g, std::string("clock hold\nclock set ") + c.clock + "\nboot\n");
         g.Frames(2);
@@ -100,14 +104,13 @@ TEST(DailyBonus, ADrawnBonusSurvivesAKillAndIsGrantedOnceWhenClaimed) {
         SCOPED_TRACE(seed);
         Game g(seed);
         g.LayIn(QuietGame());
-        g.sim.store().Commit({{CDefine::LAUNCH_TIME, true, {}}}, g.log);
+        g.Forget(CDefine::LAUNCH_TIME);
         Say(g, "boot\ntick 0.1\n");
         ASSERT_TRUE(IsOpen(g, CDefine::DAILY_BONUS_POPUP));
         const Drawn first = ShownBonus(g);
         ASSERT_GE(first.item, 1);
         ASSERT_LE(first.item, 3);
-        const char* key = first.item == 1 ? CDefine::UNDO_ITEM_KEY : first.item == 2 ? CDefine::REMOVE_ITEM_KEY
-                                                                                      : CDefine::UPGRADE_ITEM_KEY;
+        const char* key = ItemKey(first.item);
         const int before = g.StoredInt(key);
 
         // Killed with the popup open, twice: the same bonus every time.
@@ -154,7 +157,7 @@ TEST(DailyBonus, TheDescriptionPutsItemAndQuantityInEachLanguagesOrder) {
         g.LayIn(QuietGame());
         g.StoreInt(CDefine::DAILY_BONUS_NAME, 3);
         g.StoreInt(CDefine::DAILY_BONUS_VALUE, 2);
-        g.sim.store().Commit({{CDefine::LAUNCH_TIME, true, {}}}, g.log);
+        g.Forget(CDefine::LAUNCH_TIME);
         Say(g, "boot\ntick 0.1\n");
         EXPECT_EQ(Line(g, "print text Daily_Bonus/Description Text"),
                   std::string("text Daily_Bonus/Description Text|") + c.text);
@@ -179,7 +182,7 @@ TEST(DailyBonus, AStoredDrawThatIsNoItemIsDrawnAnewAndWritesNoStrayKey) {
         SCOPED_TRACE(c.what);
         Game g;
         g.LayIn(QuietGame());
-        g.sim.store().Commit({{CDefine::LAUNCH_TIME, true, {}}}, g.log);
+        g.Forget(CDefine::LAUNCH_TIME);
         g.Store(CDefine::DAILY_BONUS_NAME, c.name);
         g.Store(CDefine::DAILY_BONUS_VALUE, c.value);
         const auto countsBefore = g.Stored();
@@ -275,7 +278,7 @@ TEST(Grant, ItemCountsSaturateInsteadOfWrapping) {
     g.StoreInt(CDefine::REMOVE_ITEM_KEY, INT_MAX - 1);
     g.StoreInt(CDefine::DAILY_BONUS_NAME, 2);
     g.StoreInt(CDefine::DAILY_BONUS_VALUE, 3);
-    g.sim.store().Commit({{CDefine::LAUNCH_TIME, true, {}}}, g.log);
+    g.Forget(CDefine::LAUNCH_TIME);
     Say(g, "boot\ntick 0.1\nclick Daily_Bonus/Confirm Button\ntick 0.1\n");
     const int after = g.StoredInt(CDefine::REMOVE_ITEM_KEY);
     EXPECT_GT(after, 0) << "wrapped";
@@ -306,8 +309,7 @@ TEST(Offers, TheAirshipsGiftSendsItHomeAndGrantsTheDrawnItemOnClaim) {
     EXPECT_FALSE(IsOpen(g, CDefine::ZEPPELIN_POPUP));
     EXPECT_EQ(Line(g, "print airship"), "airship 4.0 3.2 still");
     auto* gift = Menu(g).FindPopup(CDefine::GIFT_POPUP)->GetComponent<GetGiftPopupManager>();
-    const char* keys[] = {"", CDefine::UNDO_ITEM_KEY, CDefine::REMOVE_ITEM_KEY, CDefine::UPGRADE_ITEM_KEY};
-    const char* key = keys[gift->i_itemNumber];
+    const char* key = ItemKey(gift->i_itemNumber);
     const int before = Count(g, key), q = gift->i_itemCount;
     // Two presses in a row grant once.
     Say(g, "click Get_Gifts/Confirm Button\n");
@@ -343,9 +345,6 @@ TEST(Offers, TheHeadStartPutsA256InHandThatLandsAndComesBackOnUndo) {
 
 // ------------------------------------------------------------------ a crash after a claim
 
-const char* ItemKey(int item) {
-    return item == 1 ? CDefine::UNDO_ITEM_KEY : item == 2 ? CDefine::REMOVE_ITEM_KEY : CDefine::UPGRADE_ITEM_KEY;
-}
 int StoredItems(Game& g) {
     return g.StoredInt(CDefine::UNDO_ITEM_KEY) + g.StoredInt(CDefine::REMOVE_ITEM_KEY) +
            g.StoredInt(CDefine::UPGRADE_ITEM_KEY);
@@ -369,7 +368,7 @@ Reward EarnGift(Game& g) {
 }
 // The daily bonus as a fresh install opens it.
 Reward OpenBonus(Game& g) {
-    g.sim.store().Commit({{CDefine::LAUNCH_TIME, true, {}}}, g.log);
+    g.Forget(CDefine::LAUNCH_TIME);
     Say(g, "boot\ntick 0.1\n");
     GameObject* p = Menu(g).FindPopup(CDefine::DAILY_BONUS_POPUP);
     auto* bonus = p && p->activeSelf() ? p->GetComponent<DailyBonusPopupManager>() : nullptr;
