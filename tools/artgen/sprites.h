@@ -16,7 +16,7 @@ struct SpriteJob {
     int height = 0;
     std::function<void(cairo_t*, const Fonts&)> paint;
     int brickValue = 0;  // non-zero for brick sprites: recorded in colors.txt
-    bool palette = false;  // written with at most 256 colours (pictures the browser page ships as they are)
+    bool palette = false;  // written with at most 128 colours (pictures the browser page ships as they are)
 };
 
 // theme_NN_V for every city and value (blocks.cpp).
