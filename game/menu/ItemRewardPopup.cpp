@@ -1,6 +1,6 @@
 #include "game/menu/ItemRewardPopup.h"
 
-#include <climits>
+#include <algorithm>
 
 #include "engine/Context.h"
 #include "game/menu/MenuController.h"
@@ -34,12 +34,10 @@ std::string ItemRewardPopup::ReturnItemKey(int itemNumber) {
 bool ItemRewardPopup::GrantItem(Context& ctx, int itemNumber, int count) {
     if (itemNumber < 1 || itemNumber > 3 || count <= 0) return false;
     const std::string key = ReturnItemKey(itemNumber);
-    long long have = ctx.prefs().GetInt(key, 0);
-    if (have < 0) have = 0;
-    // The sum stays an int; the count's own ceiling applies when it is stored.
-    long long sum = have + count;
-    if (sum > INT_MAX) sum = INT_MAX;
-    CPrefs::SaveItemWithKey(ctx, key, static_cast<int>(sum));
+    // Both within the count's ceiling, so the sum stays an int; the ceiling
+    // applies again when it is stored.
+    const int have = CPrefs::LoadItemCount(ctx, key);
+    CPrefs::SaveItemWithKey(ctx, key, have + std::min(count, CDefine::MAX_ITEM_COUNT));
     return true;
 }
 
