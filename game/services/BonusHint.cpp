@@ -45,11 +45,8 @@ long long BonusHint::SecondsToNextBonus(Context& ctx) {
 
 std::string BonusHint::Span(Context& ctx, long long s) {
     const bool hours = s >= 3600;
-    std::string text = CLanguageControl::GetText(ctx, hours ? TextCode::SPAN_HOURS : TextCode::SPAN_MINUTES);
-    const std::string n = std::to_string(hours ? s / 3600 : (s + 59) / 60);
-    const std::string key = "{count}";
-    if (const size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), n);
-    return text;
+    const std::string text = CLanguageControl::GetText(ctx, hours ? TextCode::SPAN_HOURS : TextCode::SPAN_MINUTES);
+    return CLanguageControl::Fill(text, {{"count", std::to_string(hours ? s / 3600 : (s + 59) / 60)}});
 }
 
 void BonusHint::Update() {
@@ -69,14 +66,16 @@ void BonusHint::Refresh() {
     if (auto* img = p->GetComponent<Image>()) img->enabled = !guided;
     t->enabled = !guided;
     if (guided) return;
-    const long long left = SecondsToNextBonus(c);
-    std::string s = left == 0 ? CLanguageControl::GetText(c, TextCode::BONUS_HINT_READY)
-                              : CLanguageControl::GetText(c, TextCode::BONUS_HINT_NEXT_IN);
-    const std::string key = "{time}";
-    if (const size_t at = s.find(key); at != std::string::npos) s.replace(at, key.size(), Span(c, left));
     const bool canAsk = CanAsk(c);
     if (auto* img = p->GetComponent<Image>()) img->raycastTarget = canAsk;
-    if (canAsk) s = CLanguageControl::GetText(c, TextCode::BONUS_HINT_ASK);
+    std::string s;
+    if (canAsk) {
+        s = CLanguageControl::GetText(c, TextCode::BONUS_HINT_ASK);
+    } else if (const long long left = SecondsToNextBonus(c); left == 0) {
+        s = CLanguageControl::GetText(c, TextCode::BONUS_HINT_READY);
+    } else {
+        s = CLanguageControl::Fill(CLanguageControl::GetText(c, TextCode::BONUS_HINT_NEXT_IN), {{"time", Span(c, left)}});
+    }
     if (s != t->text) {
         t->text = s;
         LanguageCode::ApplyFont(c, t);
