@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/Context.h"
+#include "engine/Platform.h"
 #include "game/play/CDefine.h"
 #include "game/progression/CSVReader.h"
 #include "game/progression/StageDataManager.h"
 #include "game/services/GameService.h"
 #include "game/services/LocalGameService.h"
-#include "game/services/LocalNotifications.h"
 
 namespace cb {
 
@@ -67,7 +67,7 @@ void CAchievementManager::SocialReportProgress(Context& ctx, const std::string& 
     GameService::ReportProgress(ctx, id, static_cast<int>(std::lround(progress)));
     // The service keeps the date an achievement was first earned.
     if (progress >= 100 && EarnedDate(ctx, id).empty())
-        ctx.prefs().SetString(kEarnedKeyPrefix + id, LocalNotifications::TimeText(ctx.Now()));
+        ctx.prefs().SetString(kEarnedKeyPrefix + id, FormatDateTime(ctx.Now()));
 }
 
 std::string CAchievementManager::EarnedDate(Context& ctx, const std::string& id) {

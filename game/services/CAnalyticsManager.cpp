@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/Context.h"
-#include "game/services/LocalNotifications.h"
+#include "engine/Platform.h"
 
 namespace cb {
 
@@ -42,7 +42,7 @@ void CAnalyticsManager::Log(Context& ctx, const std::string& name, const std::st
                             const std::string& value) {
     const std::string line = Field(name) + "|" + Field(parameter) + "|" + Field(value);
     ctx.Record("event " + line);
-    if (AnalyticsKeeper* k = ctx.Get<AnalyticsState>().keeper) k->Keep(LocalNotifications::TimeText(ctx.Now()) + " " + line);
+    if (AnalyticsKeeper* k = ctx.Get<AnalyticsState>().keeper) k->Keep(FormatDateTime(ctx.Now()) + " " + line);
 }
 
 void CAnalyticsManager::Log(Context& ctx, const std::string& name, const std::string& parameter, int value) {

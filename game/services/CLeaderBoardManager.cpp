@@ -7,12 +7,12 @@
 #include <map>
 
 #include "engine/Context.h"
+#include "engine/Platform.h"
 #include "game/play/CDefine.h"
 #include "game/play/ScoreManager.h"
 #include "game/progression/CSVReader.h"
 #include "game/progression/StageDataManager.h"
 #include "game/services/LocalGameService.h"
-#include "game/services/LocalNotifications.h"
 
 namespace cb {
 
@@ -110,7 +110,7 @@ void CLeaderBoardManager::ReportScore(Context& ctx, int64_t score, const std::st
     // The same result reported again (at every result and change of city) is kept once.
     for (const LeaderboardEntry& e : entries)
         if (e.score == score) return;
-    entries.push_back({score, LocalNotifications::TimeText(ctx.Now())});
+    entries.push_back({score, FormatDateTime(ctx.Now())});
     std::stable_sort(entries.begin(), entries.end(), [](const LeaderboardEntry& a, const LeaderboardEntry& b) { return a.score > b.score; });
     if (entries.size() > static_cast<size_t>(kKept)) entries.resize(kKept);
     Store(ctx, leaderboardId, entries);

@@ -14,8 +14,6 @@ void LocalNotifications::Attach(Context& ctx, NotificationStore* store) {
 
 NotificationStore& LocalNotifications::Store(Context& ctx) { return LentOrOwn<NotificationStore>(ctx); }
 
-std::string LocalNotifications::TimeText(const LocalDateTime& t) { return FormatDateTime(t); }
-
 void LocalNotifications::Channel(Context& ctx, const std::string& id) {
     ctx.Record("notify channel " + id);
     NotificationStore& s = Store(ctx);
@@ -25,7 +23,7 @@ void LocalNotifications::Channel(Context& ctx, const std::string& id) {
 }
 
 int LocalNotifications::Schedule(Context& ctx, const NotificationEntry& entry) {
-    ctx.Record("notify schedule " + entry.id + " " + TimeText(entry.at));
+    ctx.Record("notify schedule " + entry.id + " " + FormatDateTime(entry.at));
     NotificationStore& s = Store(ctx);
     NotificationEntry scheduled = entry;
     scheduled.identifier = ++s.lastIdentifier;
@@ -74,7 +72,7 @@ std::vector<NotificationEntry> LocalNotifications::ComeDue(Context& ctx, const L
         if (e.cameDue || ToSeconds(e.at) > t) continue;
         e.cameDue = true;
         e.silent = !s.remindersOn;
-        ctx.Record("notify " + std::string(e.silent ? "silent " : "shown ") + e.id + " " + TimeText(e.at));
+        ctx.Record("notify " + std::string(e.silent ? "silent " : "shown ") + e.id + " " + FormatDateTime(e.at));
         if (!e.silent) show.push_back(e);
     }
     return show;

@@ -67,7 +67,6 @@ public:
     // time has come since is recorded once, "notify shown ID TIME", or
     // "notify silent ID TIME" while the switch is off; returns those to show.
     static std::vector<NotificationEntry> ComeDue(Context& ctx, const LocalDateTime& now);
-    static std::string TimeText(const LocalDateTime& t);  // YYYY/MM/DD HH:MM:SS
 };
 
 }  // namespace cb

@@ -475,7 +475,7 @@ bool Sim::Print(const std::vector<std::string>& args, const std::string& path, s
     } else if (what == "lang") {
         out << "lang " << (rm ? rm->Language() : opt_.lang) << "\n";
     } else if (what == "clock") {
-        out << "clock " << LocalNotifications::TimeText(clock_.Read()) << "\n";
+        out << "clock " << FormatDateTime(clock_.Read()) << "\n";
     } else if (what == "pads") {
         out << "pads";
         for (int c = 0; c < 5; ++c) out << " " << (rm && rm->PadOn(c) ? 1 : 0);
@@ -509,7 +509,7 @@ bool Sim::Print(const std::vector<std::string>& args, const std::string& path, s
         const int64_t now = SessionClock::Seconds(clock_.Read());
         out << "notifications " << list.size() << "\n";
         for (const NotificationEntry* e : list)
-            out << "notification " << e->channel << " " << LocalNotifications::TimeText(e->at) << " "
+            out << "notification " << e->channel << " " << FormatDateTime(e->at) << " "
                 << (SessionClock::Seconds(e->at) > now ? "pending" : e->silent ? "silent" : "shown") << "|" << e->title << "|" << e->text
                 << "\n";
     } else if (what == "log") {

@@ -37,7 +37,7 @@ std::string DesktopNotifications::Encode(const NotificationStore& s, const std::
     std::string out;
     for (const NotificationEntry& e : s.entries)
         out += std::to_string(e.identifier) + "|" + Field(e.id) + "|" + Field(e.channel) + "|" +
-               LocalNotifications::TimeText(e.at) + "|" + (shown.count(e.identifier) ? "shown" : "pending") + "|" +
+               FormatDateTime(e.at) + "|" + (shown.count(e.identifier) ? "shown" : "pending") + "|" +
                Field(e.title) + "|" + Field(e.text) + "\n";
     return out;
 }
