@@ -243,7 +243,6 @@ inline constexpr int CRASH_NOTICE_TITLE = 10001580;
 inline constexpr int CRASH_NOTICE_BODY = 10001581;
 inline constexpr int BONUS_HINT_READY = 10001582;
 inline constexpr int BONUS_HINT_NEXT_IN = 10001583;
-inline constexpr int SETTING_REMINDERS = 10001584;
 inline constexpr int SPAN_HOURS = 10001585;
 inline constexpr int SPAN_MINUTES = 10001586;
 inline constexpr int BONUS_HINT_ASK = 10001587;
