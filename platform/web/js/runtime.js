@@ -206,27 +206,31 @@
     } else {
       drawBottom(f, len, top);
     }
+    drawDesignItems(f, from > 0 ? layer.ends[from - 1] : top + 1, len, f[top] - from);
+  }
+  // Design coordinates, clipped to the design screen, until g.restore().
+  function clipToDesign() {
     g.setTransform(layout.k, 0, 0, layout.k, layout.ox, layout.oy);
     g.save();
     g.beginPath();
     g.rect(0, 0, DESIGN_W, DESIGN_H);
     g.clip();
-    drawItems(f, from > 0 ? layer.ends[from - 1] : top + 1, len, f[top] - from);
+  }
+  // `count` of the design screen's items from float `start`, inside it.
+  function drawDesignItems(f, start, len, count) {
+    clipToDesign();
+    drawItems(f, start, len, count);
     g.restore();
   }
-  // Black, the surroundings and the clear colour; the design screen is left
-  // clipped, for the items.
+  // Black, the surroundings and the clear colour inside the design screen
+  // (no clip is left).
   function drawBottom(f, len, top) {
     g.setTransform(1, 0, 0, 1, 0, 0);
     g.globalAlpha = 1;
     g.fillStyle = '#000';
     g.fillRect(0, 0, canvas.width, canvas.height);
     drawItems(f, 5, len, f[4]);
-    g.setTransform(layout.k, 0, 0, layout.k, layout.ox, layout.oy);
-    g.save();
-    g.beginPath();
-    g.rect(0, 0, DESIGN_W, DESIGN_H);
-    g.clip();
+    clipToDesign();
     g.globalAlpha = 1;
     g.fillStyle = css(f[0], f[1], f[2], f[3]);
     g.fillRect(0, 0, DESIGN_W, DESIGN_H);
@@ -328,13 +332,7 @@
       g = this.ctx;  // the drawing functions draw on g
       lastFont = '';
       drawBottom(f, f.length, top);
-      g.setTransform(layout.k, 0, 0, layout.k, layout.ox, layout.oy);
-      g.save();
-      g.beginPath();
-      g.rect(0, 0, DESIGN_W, DESIGN_H);
-      g.clip();
-      drawItems(f, top + 1, f.length, count);
-      g.restore();
+      drawDesignItems(f, top + 1, f.length, count);
       g = main;
       lastFont = '';
       this.ends = itemEnds.slice(0, count);
