@@ -22,6 +22,7 @@ const { chromium } = require('playwright-core');
 const { startServer } = await import(pathToFileURL(path.join(root, 'platform', 'web', 'serve.mjs')).href);
 const { PAST_FIRST_GAME } = await import(pathToFileURL(path.join(root, 'platform', 'web', 'test', 'past_first_game.mjs')).href);
 const { answerPopups } = await import(pathToFileURL(path.join(root, 'platform', 'web', 'test', 'play.mjs')).href);
+const { launchArgs } = await import(pathToFileURL(path.join(root, 'platform', 'web', 'test', 'chromium.mjs')).href);
 
 const dists = process.argv.slice(2);
 if (dists.length === 0) dists.push(path.join(root, 'build-web', 'dist'));
@@ -119,9 +120,9 @@ async function run(browser, dist) {
   }
 }
 
-const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking'];
-if (typeof process.getuid === 'function' && process.getuid() === 0) args.unshift('--no-sandbox');
-const browser = await chromium.launch({ executablePath: process.env.CB_CHROMIUM || '/usr/bin/chromium', headless: true, args });
+const browser = await chromium.launch({
+  executablePath: process.env.CB_CHROMIUM || '/usr/bin/chromium', headless: true, args: launchArgs(),
+});
 try {
   for (const d of dists) await run(browser, path.resolve(d));
 } finally {

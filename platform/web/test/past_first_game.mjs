@@ -16,3 +16,13 @@ export const PAST_FIRST_GAME = () => {
       localStorage.setItem('citybricks.NOTICE_POPUP_KEY', 'i:1');
   } catch (e) { /* storage refused: the page plays without it */ }
 };
+
+// A device past the guided first game, with the notice agreed to and its
+// last daily bonus long ago: the bonus opens at once and schedules the reminder.
+export const BONUS_DUE = () => {
+  try {
+    localStorage.setItem('citybricks.STAGE_LAUNCH_COUNTER_KEY', 's:1');
+    localStorage.setItem('citybricks.NOTICE_POPUP_KEY', 'i:1');
+    localStorage.setItem('citybricks.LaunchTime', 's:2001/01/01 00:00:01');
+  } catch (e) { /* a frame without storage */ }
+};

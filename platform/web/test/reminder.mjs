@@ -5,15 +5,7 @@
 // the reminder the game hands over shows when it comes due while the page is
 // in the background, and not in front; switched off, the page keeps none.
 
-// A device past the guided first game, with the notice agreed to and its
-// last daily bonus long ago: the bonus opens at once and schedules the reminder.
-const BONUS_DUE = () => {
-  try {
-    localStorage.setItem('citybricks.STAGE_LAUNCH_COUNTER_KEY', 's:1');
-    localStorage.setItem('citybricks.NOTICE_POPUP_KEY', 'i:1');
-    localStorage.setItem('citybricks.LaunchTime', 's:2001/01/01 00:00:01');
-  } catch (e) { /* a frame without storage */ }
-};
+import { BONUS_DUE } from './past_first_game.mjs';
 
 // Watches the page's side of notifications: how often permission was
 // asked, the notifications shown, the long timers (the reminder is a day

@@ -13,6 +13,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
+import { launchArgs } from './chromium.mjs';
 import { startServer } from '../serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -22,13 +23,6 @@ let failures = 0;
 function check(name, ok, detail = '') {
   if (!ok) failures++;
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ' — ' + detail : ''}`);
-}
-
-function launchArgs() {
-  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run'];
-  if (typeof process.getuid === 'function' && process.getuid() === 0) args.unshift('--no-sandbox');
-  return args;
 }
 
 // What the page shows in place of the game.

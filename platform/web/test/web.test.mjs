@@ -15,7 +15,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
-import { PAST_FIRST_GAME } from './past_first_game.mjs';
+import { launchArgs } from './chromium.mjs';
+import { BONUS_DUE, PAST_FIRST_GAME } from './past_first_game.mjs';
 import { startServer } from '../serve.mjs';
 import { playTests } from './play.mjs';
 import { reminderTests } from './reminder.mjs';
@@ -43,13 +44,6 @@ function check(name, ok, detail = '') {
 function figure(text) {
   figures.push(text);
   console.log(`     ${text}`);
-}
-
-function launchArgs() {
-  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run'];
-  if (typeof process.getuid === 'function' && process.getuid() === 0) args.unshift('--no-sandbox');
-  return args;
 }
 
 // A fresh browser profile with its own storage, and what its pages say.
@@ -432,15 +426,7 @@ async function main() {
     //     the one the game scheduled as the bonus opened, due a day less
     //     twenty minutes on; the hint on the play screen counts the hours.
     {
-      const { context, log } = await newContext(browser, {
-        init: () => {
-          try {
-            localStorage.setItem('citybricks.STAGE_LAUNCH_COUNTER_KEY', 's:1');
-            localStorage.setItem('citybricks.NOTICE_POPUP_KEY', 'i:1');
-            localStorage.setItem('citybricks.LaunchTime', 's:2001/01/01 00:00:00');
-          } catch (e) { /* a frame without storage */ }
-        },
-      });
+      const { context, log } = await newContext(browser, { init: BONUS_DUE });
       await context.grantPermissions(['notifications']);
       const page = await context.newPage();
       await page.goto(url('nosw=1'));

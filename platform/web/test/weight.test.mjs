@@ -12,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 
+import { launchArgs } from './chromium.mjs';
 import { PAST_FIRST_GAME } from './past_first_game.mjs';
 import { startServer } from '../serve.mjs';
 
@@ -43,13 +44,6 @@ function shippedBytes() {
     }
   })(dist);
   return { total, byKind };
-}
-
-function launchArgs() {
-  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--autoplay-policy=user-gesture-required'];
-  if (typeof process.getuid === 'function' && process.getuid() === 0) args.unshift('--no-sandbox');
-  return args;
 }
 
 async function openGame(browser, server, { view = { width: 360, height: 680 }, dpr = 2, slow = false } = {}) {
@@ -86,7 +80,7 @@ async function main() {
 
   const server = await startServer({ root: dist });
   const browser = await chromium.launch({
-    executablePath: process.env.CB_CHROMIUM || '/usr/bin/chromium', headless: true, args: launchArgs(),
+    executablePath: process.env.CB_CHROMIUM || '/usr/bin/chromium', headless: true, args: launchArgs(['--autoplay-policy=user-gesture-required']),
   });
   try {
     // Sound and stillness on an ordinary phone.
