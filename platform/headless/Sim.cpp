@@ -85,35 +85,19 @@ std::string Trim(const std::string& s) {
 
 // ---------------------------------------------------------------- session clock
 
-int64_t SessionClock::Seconds(const LocalDateTime& t) { return ToSeconds(t); }
-
-bool SessionClock::IsRealDate(const LocalDateTime& t) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (t.year < 1970 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1) return false;
-    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
-    const int days = kDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
-    return t.day <= days && t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 &&
-           t.second < 60;
+bool SessionClock::Parse(const std::string& text, LocalDateTime& out) {
+    // The driver's clock counts from 1970, so earlier years are refused.
+    LocalDateTime t;
+    if (!ParseDateTime(text, t) || t.year < 1970) return false;
+    out = t;
+    return true;
 }
 
-bool SessionClock::Parse(const std::string& text, LocalDateTime& t) {
-    // Exactly YYYY/MM/DD HH:MM:SS.
-    static constexpr const char* kShape = "dddd/dd/dd dd:dd:dd";
-    if (text.size() != 19) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
-    }
-    auto num = [&](size_t at, size_t n) { return std::atoi(text.substr(at, n).c_str()); };
-    t = {num(0, 4), num(5, 2), num(8, 2), num(11, 2), num(14, 2), num(17, 2)};
-    return IsRealDate(t);
-}
-
-void SessionClock::Set(LocalDateTime t) { sixtieths_ = Seconds(t) * 60; }
+void SessionClock::Set(LocalDateTime t) { sixtieths_ = ToSeconds(t) * 60; }
 
 LocalDateTime SessionClock::Read() const {
-    int64_t secs = sixtieths_ >= 0 ? sixtieths_ / 60 : -((-sixtieths_ + 59) / 60);
-    return FixedClock(LocalDateTime{1970, 1, 1, 0, 0, 0}).Now(static_cast<double>(secs));
+    // Whole seconds, rounded down also before 1970.
+    return FromSeconds(sixtieths_ >= 0 ? sixtieths_ / 60 : -((-sixtieths_ + 59) / 60));
 }
 
 // ---------------------------------------------------------------- the driver
@@ -253,7 +237,7 @@ void Sim::Boot() {
     LocalNotifications::Attach(app_->ctx(), &notifications_);
     // What came due while no game ran was the device's to show, not this game's.
     for (NotificationEntry& e : notifications_.entries)
-        if (SessionClock::Seconds(e.at) <= SessionClock::Seconds(clock_.Read())) e.cameDue = true;
+        if (ToSeconds(e.at) <= ToSeconds(clock_.Read())) e.cameDue = true;
     // A report the test lays in is the last session's once, at the first boot.
     CrashReportManager::SetLastSessionReport(app_->ctx(), opt_.lastSessionReport);
     opt_.lastSessionReport.clear();
@@ -504,13 +488,13 @@ bool Sim::Print(const std::vector<std::string>& args, const std::string& path, s
         std::vector<const NotificationEntry*> list;
         for (const NotificationEntry& e : notifications_.entries) list.push_back(&e);
         std::stable_sort(list.begin(), list.end(), [](const NotificationEntry* a, const NotificationEntry* b) {
-            return SessionClock::Seconds(a->at) < SessionClock::Seconds(b->at);
+            return ToSeconds(a->at) < ToSeconds(b->at);
         });
-        const int64_t now = SessionClock::Seconds(clock_.Read());
+        const int64_t now = ToSeconds(clock_.Read());
         out << "notifications " << list.size() << "\n";
         for (const NotificationEntry* e : list)
             out << "notification " << e->channel << " " << FormatDateTime(e->at) << " "
-                << (SessionClock::Seconds(e->at) > now ? "pending" : e->silent ? "silent" : "shown") << "|" << e->title << "|" << e->text
+                << (ToSeconds(e->at) > now ? "pending" : e->silent ? "silent" : "shown") << "|" << e->title << "|" << e->text
                 << "\n";
     } else if (what == "log") {
         CollectLog();

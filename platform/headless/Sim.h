@@ -32,10 +32,8 @@ public:
     void Frame() {
         if (!held_) ++sixtieths_;
     }
-    // Seconds since 1970/01/01 00:00:00 of a local time.
-    static int64_t Seconds(const LocalDateTime& t);
-    static bool IsRealDate(const LocalDateTime& t);
-    // "YYYY/MM/DD HH:MM:SS", a real date and time.
+    // "YYYY/MM/DD HH:MM:SS", a real date and time from 1970 on; `out` is
+    // left as it was when the text is refused.
     static bool Parse(const std::string& text, LocalDateTime& out);
 
 private:
