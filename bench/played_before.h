@@ -31,7 +31,7 @@ inline bool AnswerPopups(Sim& sim) {
         if (guard == 16) return false;
         GameObject* p = m->popupObjList.back().get();
         GameObject* b = nullptr;
-        for (const char* name : {CDefine::CONFIRM_BUTTON, CDefine::NO_BUTTON, "Stay Button", CDefine::CLOSE_BUTTON})
+        for (const char* name : {CDefine::CONFIRM_BUTTON, CDefine::NO_BUTTON, CDefine::STAY_BUTTON, CDefine::CLOSE_BUTTON})
             if (!b) b = p->FindChild(name);
         if (!b) return false;
         const Vec2 s = sim.app()->ctx().ObjectScreenPosition(b);

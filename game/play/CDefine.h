@@ -173,6 +173,7 @@ inline constexpr const char* YES_BUTTON = "Yes Button";
 inline constexpr const char* NO_BUTTON = "No Button";
 inline constexpr const char* CONFIRM_BUTTON = "Confirm Button";
 inline constexpr const char* CLOSE_BUTTON = "Close Button";
+inline constexpr const char* STAY_BUTTON = "Stay Button";
 inline constexpr const char* DOWNLOAD_BUTTON = "Download Button";
 inline constexpr const char* DESCRIPTION_TEXT = "Description Text";
 inline constexpr const char* TITLE_TEXT = "Title Text";

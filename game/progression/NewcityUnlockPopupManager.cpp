@@ -23,7 +23,7 @@ void NewcityUnlockPopupManager::Awake() {
     GameObject* self = gameObject();
     auto find = [&](const char* name) { return self->FindChild(name); };
     if (GameObject* o = find("Next Button")) nextButton = Handle<Button>(o->GetComponent<Button>());
-    if (GameObject* o = find("Stay Button")) stayButton = Handle<Button>(o->GetComponent<Button>());
+    if (GameObject* o = find(CDefine::STAY_BUTTON)) stayButton = Handle<Button>(o->GetComponent<Button>());
     if (GameObject* o = find(CDefine::TITLE_TEXT)) titleTxt = Handle<Text>(o->GetComponent<Text>());
     if (GameObject* o = find(CDefine::DESCRIPTION_TEXT)) descriptionTxt = Handle<Text>(o->GetComponent<Text>());
     if (GameObject* o = find("Brick Image")) brickImage = Handle<Image>(o->GetComponent<Image>());

@@ -84,7 +84,7 @@ GameObject* BuildAchieveTargetPopup(Context& ctx, GameObject* parent) {
     Title(ctx, p, 0)->fontSize = 21;
     Picture(ctx, p, "Brick Image", "", kBuildingPicture, kBuildingPictureSize);
     Description(ctx, p, 0, -70, 90);
-    RowButton(ctx, p, "Stay Button", TextCode::NEW_CITY_STAY, 0, 2, kNoColor);
+    RowButton(ctx, p, CDefine::STAY_BUTTON, TextCode::NEW_CITY_STAY, 0, 2, kNoColor);
     RowButton(ctx, p, "Next Button", TextCode::NEW_CITY_GO, 1, 2, kYesColor);
     p->AddComponent<NewcityUnlockPopupManager>();
     return p;
