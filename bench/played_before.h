@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/Platform.h"
 #include "game/menu/MenuController.h"
 #include "game/play/CDefine.h"
 #include "game/play/InGameManager.h"
+#include "platform/headless/PlayedBefore.h"
 #include "platform/headless/Sim.h"
 
 namespace cb::bench {
 
 inline std::vector<PrefChange> PlayedBefore(Sim& sim) {
-    return {{CDefine::NOTICE_POPUP_KEY, false, PrefValue::Int(1)},
-            {CDefine::STAGE_LAUNCH_COUNTER_KEY, false, PrefValue::String("5")},
-            {CDefine::LAUNCH_TIME, false, PrefValue::String(FormatDateTime(sim.clock().Now(0)))},
-            {CDefine::WENDLOP_DOWNLOAD_KEY, false, PrefValue::Int(1)}};
+    std::vector<PrefChange> c = PlayedBeforeKeys(sim.clock().Now(0));
+    c.push_back({CDefine::NOTICE_POPUP_KEY, false, PrefValue::Int(1)});
+    c.push_back({CDefine::STAGE_LAUNCH_COUNTER_KEY, false, PrefValue::String("5")});
+    return c;
 }
 
 // Presses the confirm, no, stay or close button of each open popup, the last
@@ -29,10 +29,7 @@ inline bool AnswerPopups(Sim& sim) {
     MenuController* m = game ? game->menuController.get() : nullptr;
     for (int guard = 0; m && !m->popupObjList.empty(); ++guard) {
         if (guard == 16) return false;
-        GameObject* p = m->popupObjList.back().get();
-        GameObject* b = nullptr;
-        for (const char* name : {CDefine::CONFIRM_BUTTON, CDefine::NO_BUTTON, CDefine::STAY_BUTTON, CDefine::CLOSE_BUTTON})
-            if (!b) b = p->FindChild(name);
+        GameObject* b = KeepPlayingButton(m->popupObjList.back().get());
         if (!b) return false;
         const Vec2 s = sim.app()->ctx().ObjectScreenPosition(b);
         std::ostringstream out;
