@@ -20,25 +20,6 @@ namespace {
 // still once another popup is open.
 const char* const kFive[] = {"Achieve_Target", "City_List", "Settings", "Go_To_New_City", "Exit"};
 
-// A game in progress on a half-full board, its brick in hand, on a device
-// played before (no notice, guide or bonus of its own opens).
-std::unique_ptr<Sim> Open(Log& log) {
-    Sim::Options o;
-    o.memoryStore = true;
-    o.tableDir = CB_BENCH_TABLE_DIR;
-    auto sim = std::make_unique<Sim>(o);
-    const char* cells[30] = {"0", "0",  "0",   "0", "0",  "0", "0",  "0",  "0",  "0",  "0",  "0",  "0",  "0",  "0",
-                             "0", "16", "4",   "0", "2",  "8", "2",  "64", "16", "4",  "2",  "32", "128", "8", "16"};
-    std::vector<PrefChange> c = bench::PlayedBefore(*sim);
-    c.push_back({CDefine::GAME_PLAYING_STATUS_KEY, false, PrefValue::Int(1)});
-    for (int i = 0; i < 30; ++i) c.push_back({CDefine::MATRIX_KEYS(i), false, PrefValue::String(cells[i])});
-    for (int k = 0; k < 5; ++k) c.push_back({CDefine::PREVIEW_KEYS(k), false, PrefValue::String("2")});
-    sim->store().Commit(c, log);
-    sim->Boot();
-    sim->Settle(5);
-    return sim;
-}
-
 // Whether the board is in play with no popup open.
 bool InPlay(Sim& sim) {
     return sim.game() && sim.game()->menuController && sim.game()->menuController->popupObjList.empty() &&
@@ -54,17 +35,39 @@ bool OpenFive(Sim& sim) {
     return m.popupObjList.size() == 5;
 }
 
-void Frame(benchmark::State& state, bool five) {
-    Log log;
-    auto sim = Open(log);
+// A game in progress on a half-full board, its brick in hand, on a device
+// played before (no notice, guide or bonus of its own opens), in play with no
+// popup open, then with five open when `five`; null, and the benchmark skipped
+// with the reason, when it is not.
+std::unique_ptr<Sim> Open(benchmark::State& state, Log& log, bool five = false) {
+    Sim::Options o;
+    o.memoryStore = true;
+    o.tableDir = CB_BENCH_TABLE_DIR;
+    auto sim = std::make_unique<Sim>(o);
+    const char* cells[30] = {"0", "0",  "0",   "0", "0",  "0", "0",  "0",  "0",  "0",  "0",  "0",  "0",  "0",  "0",
+                             "0", "16", "4",   "0", "2",  "8", "2",  "64", "16", "4",  "2",  "32", "128", "8", "16"};
+    std::vector<PrefChange> c = bench::PlayedBefore(*sim);
+    c.push_back({CDefine::GAME_PLAYING_STATUS_KEY, false, PrefValue::Int(1)});
+    for (int i = 0; i < 30; ++i) c.push_back({CDefine::MATRIX_KEYS(i), false, PrefValue::String(cells[i])});
+    for (int k = 0; k < 5; ++k) c.push_back({CDefine::PREVIEW_KEYS(k), false, PrefValue::String("2")});
+    sim->store().Commit(c, log);
+    sim->Boot();
+    sim->Settle(5);
     if (!InPlay(*sim)) {
         state.SkipWithError("the game did not start in play");
-        return;
+        return nullptr;
     }
     if (five && !OpenFive(*sim)) {
         state.SkipWithError("five popups did not open");
-        return;
+        return nullptr;
     }
+    return sim;
+}
+
+void Frame(benchmark::State& state, bool five) {
+    Log log;
+    auto sim = Open(state, log, five);
+    if (!sim) return;
     DrawList list;
     for (auto _ : state) {
         sim->Frames(1);
@@ -83,11 +86,8 @@ BENCHMARK(BM_PopupFrameFiveOpen)->Unit(benchmark::kMicrosecond);
 // A frame in which a popup opens and the next in which it closes.
 void BM_PopupOpenAndClose(benchmark::State& state) {
     Log log;
-    auto sim = Open(log);
-    if (!InPlay(*sim)) {
-        state.SkipWithError("the game did not start in play");
-        return;
-    }
+    auto sim = Open(state, log);
+    if (!sim) return;
     MenuController& m = *sim->game()->menuController;
     DrawList list;
     for (auto _ : state) {
@@ -104,15 +104,8 @@ BENCHMARK(BM_PopupOpenAndClose)->Unit(benchmark::kMicrosecond);
 // The whole frame painted (no partial redraw) at 1080 x 1920.
 void Painted(benchmark::State& state, bool five) {
     Log log;
-    auto sim = Open(log);
-    if (!InPlay(*sim)) {
-        state.SkipWithError("the game did not start in play");
-        return;
-    }
-    if (five && !OpenFive(*sim)) {
-        state.SkipWithError("five popups did not open");
-        return;
-    }
+    auto sim = Open(state, log, five);
+    if (!sim) return;
     CairoRenderer r(1080, 1920, CB_BENCH_SPRITE_DIR, &log);
     r.SetPartialRedraw(false);
     DrawList list;
