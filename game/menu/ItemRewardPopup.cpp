@@ -17,7 +17,8 @@ namespace cb {
 void ItemRewardPopup::Awake() {
     if (GameObject* d = gameObject()->FindChild(CDefine::DESCRIPTION_TEXT))
         descriptionTxt = Handle<Text>(d->GetComponent<Text>());
-    if (GameObject* i = gameObject()->FindChild("Item Image")) itemImage = Handle<Image>(i->GetComponent<Image>());
+    if (GameObject* i = gameObject()->FindChild(CDefine::ITEM_IMAGE))
+        itemImage = Handle<Image>(i->GetComponent<Image>());
     if (GameObject* m = ctx().FindWithTag(CDefine::TAG_MENU_CONTROLLER))
         menuController = Handle<MenuController>(m->GetComponent<MenuController>());
 }

@@ -18,7 +18,7 @@ public:
     float f_popupWidth = 360, f_popupHeight = 240;
     std::vector<std::string> itemSpriteArray{"icon_undo", "icon_remove", "icon_upgrade"};
     Handle<Text> descriptionTxt;   // the child "Description Text"
-    Handle<Image> itemImage;       // the child "Item Image"
+    Handle<Image> itemImage;       // the child CDefine::ITEM_IMAGE
     int i_itemNumber = 0, i_itemCount = 0;
     std::string get_items = "unlock";
     std::string item_touch_sound = "item_touch";

@@ -178,6 +178,26 @@ inline constexpr const char* DOWNLOAD_BUTTON = "Download Button";
 inline constexpr const char* DESCRIPTION_TEXT = "Description Text";
 inline constexpr const char* TITLE_TEXT = "Title Text";
 
+// The settings popup's switches, their labels and its links, by object name.
+inline constexpr const char* SOUND_BUTTON = "Sound Button";
+inline constexpr const char* SOUND_TEXT = "Sound Text";
+inline constexpr const char* MUSIC_BUTTON = "Music Button";
+inline constexpr const char* MUSIC_TEXT = "Music Text";
+inline constexpr const char* VIBRATION_BUTTON = "Vibration Button";
+inline constexpr const char* VIBRATION_TEXT = "Vibration Text";
+inline constexpr const char* REMINDER_BUTTON = "Reminder Button";
+inline constexpr const char* REMINDER_TEXT = "Reminder Text";
+// The line under the reminder switch, shown while the browser refuses reminders.
+inline constexpr const char* REMINDER_NOTE = "Reminder Note";
+inline constexpr const char* HOW_TO_PLAY_BUTTON = "How To Play Button";
+inline constexpr const char* ACHIEVEMENT_BUTTON = "Achievement Button";
+inline constexpr const char* MORE_GAMES_BUTTON = "More Games Button";
+
+// The picture of the item a reward popup gives, by object name.
+inline constexpr const char* ITEM_IMAGE = "Item Image";
+// The face of a board column's touch pad, by object name.
+inline constexpr const char* PAD_FACE = "PadFace";
+
 // The width of a popup's buttons against the popup's, by how many it has.
 inline constexpr float ONE_BUTTON_RATIO = 0.91f;
 inline constexpr float TWO_BUTTON_RATIO = 0.46f;

@@ -16,7 +16,7 @@ void TouchPadManager::Start() {
             menuController = Handle<MenuController>(o->GetComponent<MenuController>());
     if (!tutorialManager) tutorialManager = Handle<TutorialManager>(c.FindObjectOfType<TutorialManager>());
     s_touchPadIndex = gameObject()->name;
-    if (GameObject* column = gameObject()->parent()) face_ = Handle<GameObject>(column->FindChild("PadFace"));
+    if (GameObject* column = gameObject()->parent()) face_ = Handle<GameObject>(column->FindChild(CDefine::PAD_FACE));
     InitChildren();
     if (TutorialManager* t = tutorialManager.get()) t->UpdateTouchProcess();
 }

@@ -461,7 +461,7 @@ void BuildInGameScene(Context& ctx) {
     for (int c = 0; c < 5; ++c) {
         GameObject* column = Sprite(ctx, pads, "Column" + std::to_string(c), "pad_column", {ColumnX(c), 0},
                                     {0.98f, 6.0f}, SortingLayer::Board, 1, CDefine::ReturnAlphaColor(0.4f));
-        Sprite(ctx, column, "PadFace", "pad_face", {0, -3.55f}, {0.95f, 0.6f}, SortingLayer::Board, 2);
+        Sprite(ctx, column, CDefine::PAD_FACE, "pad_face", {0, -3.55f}, {0.95f, 0.6f}, SortingLayer::Board, 2);
         GameObject* pad = Sprite(ctx, column, std::to_string(c), "pad", {0, -3.55f}, {0.95f, 0.6f},
                                  SortingLayer::Board, 3, CDefine::ReturnAlphaColor(0));
         pad->tag = CDefine::TAG_TOUCH_PAD;

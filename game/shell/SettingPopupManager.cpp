@@ -66,29 +66,29 @@ void SettingPopupManager::Awake() {
     const std::string clone = CDefine::CLONE;
     if (auto at = self->name.find(clone); at != std::string::npos) self->name.erase(at, clone.size());
     Menu();
-    soundToggle = Switch<ToggleSoundImage>(self, "Sound Button", "Sound Text", "icon_sound", TextCode::SOUND_ON,
-                                           TextCode::SOUND_OFF);
-    musicToggle = Switch<ToggleMusicImage>(self, "Music Button", "Music Text", "icon_music", TextCode::MUSIC_ON,
-                                           TextCode::MUSIC_OFF);
-    vibrationToggle = Switch<ToggleVibrationImage>(self, "Vibration Button", "Vibration Text", "icon_vibration",
-                                                   TextCode::VIBRATION_ON, TextCode::VIBRATION_OFF);
-    reminderToggle = Switch<ToggleReminderImage>(self, "Reminder Button", "Reminder Text", "icon_reminder",
-                                                 TextCode::REMINDERS_ON, TextCode::REMINDERS_OFF);
+    soundToggle = Switch<ToggleSoundImage>(self, CDefine::SOUND_BUTTON, CDefine::SOUND_TEXT, "icon_sound",
+                                           TextCode::SOUND_ON, TextCode::SOUND_OFF);
+    musicToggle = Switch<ToggleMusicImage>(self, CDefine::MUSIC_BUTTON, CDefine::MUSIC_TEXT, "icon_music",
+                                           TextCode::MUSIC_ON, TextCode::MUSIC_OFF);
+    vibrationToggle = Switch<ToggleVibrationImage>(self, CDefine::VIBRATION_BUTTON, CDefine::VIBRATION_TEXT,
+                                                   "icon_vibration", TextCode::VIBRATION_ON, TextCode::VIBRATION_OFF);
+    reminderToggle = Switch<ToggleReminderImage>(self, CDefine::REMINDER_BUTTON, CDefine::REMINDER_TEXT,
+                                                 "icon_reminder", TextCode::REMINDERS_ON, TextCode::REMINDERS_OFF);
     if (auto* r = reminderToggle.get()) {
-        if (GameObject* n = self->FindChild("Reminder Note")) r->note = Handle<Text>(n->GetComponent<Text>());
+        if (GameObject* n = self->FindChild(CDefine::REMINDER_NOTE)) r->note = Handle<Text>(n->GetComponent<Text>());
         r->Refresh();
     }
     Bind(CDefine::CONFIRM_BUTTON, &SettingPopupManager::ConfirmButtonAction);
-    Bind("Sound Button", &SettingPopupManager::SoundTurnOnOffButton);
-    Bind("Music Button", &SettingPopupManager::MusicTurnOnOffButton);
-    Bind("Vibration Button", &SettingPopupManager::VibrationTurnOnOffButton);
-    Bind("Reminder Button", &SettingPopupManager::ReminderTurnOnOffButton);
-    Bind("How To Play Button", &SettingPopupManager::ShowHowToPlayButton);
-    Bind("Achievement Button", &SettingPopupManager::ShowAchievementButton);
-    Bind("More Games Button", &SettingPopupManager::MoreGamesButton);
+    Bind(CDefine::SOUND_BUTTON, &SettingPopupManager::SoundTurnOnOffButton);
+    Bind(CDefine::MUSIC_BUTTON, &SettingPopupManager::MusicTurnOnOffButton);
+    Bind(CDefine::VIBRATION_BUTTON, &SettingPopupManager::VibrationTurnOnOffButton);
+    Bind(CDefine::REMINDER_BUTTON, &SettingPopupManager::ReminderTurnOnOffButton);
+    Bind(CDefine::HOW_TO_PLAY_BUTTON, &SettingPopupManager::ShowHowToPlayButton);
+    Bind(CDefine::ACHIEVEMENT_BUTTON, &SettingPopupManager::ShowAchievementButton);
+    Bind(CDefine::MORE_GAMES_BUTTON, &SettingPopupManager::MoreGamesButton);
     // A build without the store's page offers no button that leads nowhere.
     if (ctx().platform().moreGamesLink.empty())
-        if (GameObject* more = self->FindChild("More Games Button")) more->SetActive(false);
+        if (GameObject* more = self->FindChild(CDefine::MORE_GAMES_BUTTON)) more->SetActive(false);
 }
 
 void SettingPopupManager::Bind(const char* name, void (SettingPopupManager::*action)()) {

@@ -78,10 +78,10 @@ GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
         Vec2 at;
     };
     const Switch switches[] = {
-        {"Sound Button", "Sound Text", "icon_sound", TextCode::SOUND_ON, {-110, 145}},
-        {"Music Button", "Music Text", "icon_music", TextCode::MUSIC_ON, {0, 145}},
-        {"Vibration Button", "Vibration Text", "icon_vibration", TextCode::VIBRATION_ON, {110, 145}},
-        {"Reminder Button", "Reminder Text", "icon_reminder", TextCode::REMINDERS_ON, {0, 25}},
+        {CDefine::SOUND_BUTTON, CDefine::SOUND_TEXT, "icon_sound", TextCode::SOUND_ON, {-110, 145}},
+        {CDefine::MUSIC_BUTTON, CDefine::MUSIC_TEXT, "icon_music", TextCode::MUSIC_ON, {0, 145}},
+        {CDefine::VIBRATION_BUTTON, CDefine::VIBRATION_TEXT, "icon_vibration", TextCode::VIBRATION_ON, {110, 145}},
+        {CDefine::REMINDER_BUTTON, CDefine::REMINDER_TEXT, "icon_reminder", TextCode::REMINDERS_ON, {0, 25}},
     };
     for (const Switch& s : switches) {
         GameObject* b = ButtonAt(ctx, group, s.button, 0, s.at, {84, 84}, kAccentColor);
@@ -89,15 +89,15 @@ GameObject* BuildSettingsPopup(Context& ctx, GameObject* parent) {
         Label(ctx, group, s.text, s.code, {s.at.x, s.at.y - 58}, {106, 30}, 15, kBodyColor, true);
     }
     // Shown only while the browser refuses notifications.
-    Text* note = Label(ctx, group, "Reminder Note", TextCode::REMINDERS_BLOCKED, {0, -70}, {320, 40}, 13, kBodyColor,
-                       false);
+    Text* note = Label(ctx, group, CDefine::REMINDER_NOTE, TextCode::REMINDERS_BLOCKED, {0, -70}, {320, 40}, 13,
+                       kBodyColor, false);
     note->enabled = false;
     // The last one, the store's page of the maker's games, shows only when
     // the build has that page.
     const std::pair<const char*, int> links[] = {
-        {"How To Play Button", TextCode::SETTINGS_HOW_TO_PLAY},
-        {"Achievement Button", TextCode::SETTINGS_ACHIEVEMENTS},
-        {"More Games Button", TextCode::SETTINGS_MORE_GAMES},
+        {CDefine::HOW_TO_PLAY_BUTTON, TextCode::SETTINGS_HOW_TO_PLAY},
+        {CDefine::ACHIEVEMENT_BUTTON, TextCode::SETTINGS_ACHIEVEMENTS},
+        {CDefine::MORE_GAMES_BUTTON, TextCode::SETTINGS_MORE_GAMES},
     };
     for (int k = 0; k < 3; ++k)
         ButtonAt(ctx, group, links[k].first, links[k].second, {0, -115 - 50.0f * static_cast<float>(k)}, {300, 44},

@@ -19,7 +19,7 @@ GameObject* PrizePopup(Context& ctx, GameObject* parent, const char* name, int t
     GameObject* p = Panel(ctx, parent, name, kPanelSize);
     Title(ctx, p, titleCode);
     Picture(ctx, p, "Gift Image", "gift_box", {0, 75}, {150, 150});
-    Picture(ctx, p, "Item Image", "", {0, -30}, {90, 90});
+    Picture(ctx, p, CDefine::ITEM_IMAGE, "", {0, -30}, {90, 90});
     Label(ctx, p, CDefine::DESCRIPTION_TEXT, 0, {0, -105}, {320, 44}, 24, kBodyColor, true);
     Confirm(ctx, p, TextCode::CLAIM);
     p->AddComponent<Behaviour>();
