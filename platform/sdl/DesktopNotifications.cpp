@@ -74,37 +74,34 @@ NotificationStore DesktopNotifications::Decode(const std::string& text, std::set
     return s;
 }
 
+namespace {
+// "shown" in the file: those whose time has come, whether they showed or
+// passed without a word while the reminder switch was off.
+std::set<int> CameDue(const NotificationStore& s) {
+    std::set<int> due;
+    for (const NotificationEntry& e : s.entries)
+        if (e.cameDue) due.insert(e.identifier);
+    return due;
+}
+}  // namespace
+
 DesktopNotifications::DesktopNotifications(std::string path, Log& log) : path_(std::move(path)), log_(log) {
     std::ifstream in(path_);
     if (!in) return;
     std::stringstream ss;
     ss << in.rdbuf();
     int damaged = 0;
-    store_ = Decode(ss.str(), shown_, damaged);
+    std::set<int> shown;
+    store_ = Decode(ss.str(), shown, damaged);
     if (damaged) log_.Warn(path_ + ": " + std::to_string(damaged) + " damaged notification(s) skipped");
-    saved_ = Encode(store_, shown_);
-}
-
-std::vector<NotificationEntry> DesktopNotifications::Check(const LocalDateTime& now) {
-    for (auto it = children_.begin(); it != children_.end();)
-        it = waitpid(*it, nullptr, WNOHANG) != 0 ? children_.erase(it) : it + 1;
-    std::vector<NotificationEntry> due;
-    const int64_t t = ToSeconds(now);
-    // What the game cancelled is forgotten.
-    std::set<int> live;
-    for (const NotificationEntry& e : store_.entries) {
-        live.insert(e.identifier);
-        if (ToSeconds(e.at) <= t && shown_.insert(e.identifier).second) due.push_back(e);
-    }
-    for (auto it = shown_.begin(); it != shown_.end();) it = live.count(*it) ? std::next(it) : shown_.erase(it);
-    Save();
-    // Switched off by the player: what came due passes without a word.
-    if (!store_.remindersOn) due.clear();
-    return due;
+    for (NotificationEntry& e : store_.entries) e.cameDue = shown.count(e.identifier) > 0;
+    saved_ = Encode(store_, shown);
 }
 
 void DesktopNotifications::Save() {
-    const std::string text = Encode(store_, shown_);
+    for (auto it = children_.begin(); it != children_.end();)
+        it = waitpid(*it, nullptr, WNOHANG) != 0 ? children_.erase(it) : it + 1;
+    const std::string text = Encode(store_, CameDue(store_));
     if (text == saved_) return;
     std::string why;
     if (!ReplaceFile(path_, text, why)) {

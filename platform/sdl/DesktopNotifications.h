@@ -14,15 +14,15 @@ namespace cb {
 // program. One that comes due while the game's window is in the
 // background (minimised, hidden or without focus) is shown through the
 // desktop's notification program (notify-send) when it has one; the game's
-// own hint tells it otherwise.
+// own hint tells it otherwise. What has come due is the game's service to
+// say (LocalNotifications::ComeDue); the file keeps which came due, so none
+// shows twice across starts.
 class DesktopNotifications {
 public:
     DesktopNotifications(std::string path, Log& log);
     NotificationStore& store() { return store_; }
-    // Once a second or so: writes what changed, and returns the
-    // notifications that came due since the last call (each once; none
-    // while the player's reminder switch is off).
-    std::vector<NotificationEntry> Check(const LocalDateTime& now);
+    // Once a second or so, and at the end: writes what changed.
+    void Save();
     // Shows one through the desktop; false when there is no program for it.
     bool Show(const NotificationEntry& e);
     static constexpr const char* kName = "notifications.txt";
@@ -33,12 +33,10 @@ public:
     static NotificationStore Decode(const std::string& text, std::set<int>& shown, int& damaged);
 
 private:
-    void Save();
     std::string path_;
     Log& log_;
     NotificationStore store_;
-    std::set<int> shown_;  // identifiers already due
-    std::string saved_;    // what the file holds
+    std::string saved_;  // what the file holds
     std::vector<int> children_;  // notification programs started, to reap
     bool noProgram_ = false;
 };

@@ -628,8 +628,9 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
                 const Uint32 wf = SDL_GetWindowFlags(window);
                 const bool background =
                     (wf & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0 || (wf & SDL_WINDOW_INPUT_FOCUS) == 0;
-                for (const NotificationEntry& due : notifications.Check(clock.Now(0)))
+                for (const NotificationEntry& due : LocalNotifications::ComeDue(app.ctx(), clock.Now(0)))
                     if (background && !shotMode && !notifications.Show(due)) SDL_FlashWindow(window, SDL_FLASH_UNTIL_FOCUSED);
+                notifications.Save();
             }
             // Tests only: crash on purpose once the board is up.
             if (testCrash != crash::TestCrash::none && app.InGameStarted()) crash::CrashNow(testCrash);
@@ -722,7 +723,9 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
         }
         // Writes that a busy or full store refused get a last try.
         app.ctx().prefs().FlushNow();
-        notifications.Check(clock.Now(0));
+        // What comes due as the game closes is kept as come due: it never shows.
+        LocalNotifications::ComeDue(app.ctx(), clock.Now(0));
+        notifications.Save();
         if (opt.stats) {
             std::fprintf(stderr,
                          "citybricks: main() began %.0f ms after the process started; first frame on screen "
