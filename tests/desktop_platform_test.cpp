@@ -1,20 +1,26 @@
 // The desktop's outside parts without a window: the link opener (which links
 // it hands on, and that the opener program gets the link as its one
-// argument, untouched by any shell) and the window icon's pixels.
+// argument, untouched by any shell), the start of helper programs (reaped
+// once finished, each in a session of its own) and the window icon's pixels.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "platform/sdl/LinkOpener.h"
+#include "platform/sdl/StartProgram.h"
 #include "platform/sdl/WindowIcon.h"
 
 namespace cb {
@@ -77,6 +83,52 @@ TEST(DesktopLinks, TheOpenerGetsTheLinkAsItsOneArgument) {
     LinkOpener missing(log, (dir / "no-such-opener").string());
     EXPECT_FALSE(missing.Open("https://store.example/"));
     EXPECT_FALSE(std::filesystem::exists(seen));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(DesktopHelperPrograms, FinishedOnesAreReapedAndEachHasASessionOfItsOwn) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "start_program";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path seen = dir / "session";
+    std::vector<int> children;
+    std::string why;
+    // The helper writes down its session (the sixth field of its stat line).
+    ASSERT_TRUE(StartProgram({"sh", "-c", "cut -d' ' -f6 /proc/$$/stat > \"$0.part\" && mv \"$0.part\" \"$0\"",
+                              seen.string()},
+                             children, why))
+        << why;
+    ASSERT_EQ(children.size(), 1u);
+    const int pid = children[0];
+    for (int k = 0; k < 200 && !children.empty(); ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ReapFinished(children);
+    }
+    EXPECT_TRUE(children.empty()) << "a finished helper is reaped";
+    const int waited = waitpid(pid, nullptr, WNOHANG), err = errno;
+    EXPECT_EQ(waited, -1);
+    EXPECT_EQ(err, ECHILD) << "nothing is left to wait for";
+    std::ifstream in(seen);
+    int session = 0;
+    ASSERT_TRUE(in >> session);
+    EXPECT_EQ(session, pid);
+    EXPECT_NE(session, static_cast<int>(getsid(0)));
+
+    // One still running stays in the list while those finished leave it;
+    // a program that is not there starts nothing and says which.
+    ASSERT_TRUE(StartProgram({"sh", "-c", "exit 0"}, children, why)) << why;
+    ASSERT_TRUE(StartProgram({"sleep", "5"}, children, why)) << why;
+    const int sleeper = children.back();
+    for (int k = 0; k < 200 && children.size() > 1; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ReapFinished(children);
+    }
+    EXPECT_EQ(children, std::vector<int>{sleeper});
+    EXPECT_FALSE(StartProgram({(dir / "no-such-helper").string()}, children, why));
+    EXPECT_NE(why.find("no-such-helper"), std::string::npos) << why;
+    EXPECT_EQ(children, std::vector<int>{sleeper});
+    kill(sleeper, SIGKILL);
+    waitpid(sleeper, nullptr, 0);
     std::filesystem::remove_all(dir);
 }
 

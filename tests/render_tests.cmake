@@ -67,6 +67,7 @@ add_executable(render_tests ${CMAKE_CURRENT_LIST_DIR}/render_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/desktop_platform_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../platform/sdl/DesktopOptions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../platform/sdl/LinkOpener.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../platform/sdl/StartProgram.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../platform/sdl/WindowIcon.cpp)
 target_include_directories(render_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
 target_link_libraries(render_tests PRIVATE cb_cairo cb_engine GTest::gtest_main)

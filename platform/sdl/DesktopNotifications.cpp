@@ -1,14 +1,10 @@
 #include "platform/sdl/DesktopNotifications.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 #include <sstream>
 
 #include "platform/sdl/ReplaceFile.h"
-
-extern char** environ;
+#include "platform/sdl/StartProgram.h"
 
 namespace cb {
 
@@ -99,8 +95,7 @@ DesktopNotifications::DesktopNotifications(std::string path, Log& log) : path_(s
 }
 
 void DesktopNotifications::Save() {
-    for (auto it = children_.begin(); it != children_.end();)
-        it = waitpid(*it, nullptr, WNOHANG) != 0 ? children_.erase(it) : it + 1;
+    ReapFinished(children_);
     const std::string text = Encode(store_, CameDue(store_));
     if (text == saved_) return;
     std::string why;
@@ -114,15 +109,12 @@ void DesktopNotifications::Save() {
 bool DesktopNotifications::Show(const NotificationEntry& e) {
     if (noProgram_) return false;
     // The texts go to the program as arguments of their own, never through a shell.
-    std::string program = "notify-send", app = "--app-name=City Bricks", title = e.title, body = e.text;
-    char* argv[] = {program.data(), app.data(), title.data(), body.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    std::string why;
+    if (!StartProgram({"notify-send", "--app-name=City Bricks", e.title, e.text}, children_, why)) {
         noProgram_ = true;
         log_.Warn("no notify-send on this desktop: the reminder shows in the game only");
         return false;
     }
-    children_.push_back(pid);
     return true;
 }
 

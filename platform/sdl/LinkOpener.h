@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -21,6 +22,7 @@ public:
 private:
     Log& log_;
     std::string program_;
+    std::vector<int> children_;  // openers started, reaped at the next link
 };
 
 }  // namespace cb
