@@ -31,6 +31,7 @@ class DesktopLinks : public ExternalLinks {
 public:
     explicit DesktopLinks(Log& log) : opener_(log) {}
     void Open(const std::string& url) override { opener_.Open(url); }
+    void Reap() { opener_.Reap(); }
 
 private:
     LinkOpener opener_;

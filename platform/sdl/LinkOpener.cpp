@@ -36,4 +36,6 @@ bool LinkOpener::Open(const std::string& url) {
     return true;
 }
 
+void LinkOpener::Reap() { ReapFinished(children_); }
+
 }  // namespace cb

@@ -18,11 +18,13 @@ public:
     // Starts the opener on `url` without waiting for it; false (logged) when
     // the link is refused or the program cannot be started.
     bool Open(const std::string& url);
+    // Reaps the openers that have finished (a browser's opener exits at once).
+    void Reap();
 
 private:
     Log& log_;
     std::string program_;
-    std::vector<int> children_;  // openers started, reaped at the next link
+    std::vector<int> children_;  // openers started and not yet reaped
 };
 
 }  // namespace cb

@@ -622,7 +622,8 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
             app.Frame(dt);
             ++frames;
             // A reminder that comes due while the window is in the background
-            // shows on the desktop (or, without a program for it, the window asks for attention).
+            // shows on the desktop (or, without a program for it, the window asks for attention);
+            // helper programs that have finished are reaped.
             if (now - lastNotificationCheck > freq) {
                 lastNotificationCheck = now;
                 const Uint32 wf = SDL_GetWindowFlags(window);
@@ -631,6 +632,7 @@ int Run(const DesktopOptions& opt, SteadyClock::time_point startedAt) {
                 for (const NotificationEntry& due : LocalNotifications::ComeDue(app.ctx(), clock.Now(0)))
                     if (background && !shotMode && !notifications.Show(due)) SDL_FlashWindow(window, SDL_FLASH_UNTIL_FOCUSED);
                 notifications.Save();
+                links.Reap();
             }
             // Tests only: crash on purpose once the board is up.
             if (testCrash != crash::TestCrash::none && app.InGameStarted()) crash::CrashNow(testCrash);
