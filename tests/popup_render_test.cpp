@@ -33,6 +33,10 @@ Rgb At(cairo_surface_t* s, int x, int y) {
 
 int Distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
+// The panels' inner card and the purple header band above it.
+constexpr Rgb kCard{0xF1, 0xEA, 0xDB};
+constexpr Rgb kBand{0x6C, 0x5C, 0xE7};
+
 // The box of an interface object on screen: centre and half sizes in pixels.
 struct Box {
     float cx, cy, hw, hh;
@@ -54,26 +58,41 @@ bool FlatRow(cairo_surface_t* s, int x0, int x1, int y) {
     return true;
 }
 
+// The stored keys of a player who has played before and left a game in
+// progress: the notice agreed to, today's bonus taken, `inHand` in hand.
+std::vector<PrefChange> ReturningPlayer(const std::string& inHand) {
+    return {{"STAGE_LAUNCH_COUNTER_KEY", false, PrefValue::String("4")},
+            {"LaunchTime", false, PrefValue::String("2026/01/01 12:00:00")},
+            {"NOTICE_POPUP_KEY", false, PrefValue::Int(1)},
+            {"WENDLOP_DOWNLOAD_KEY", false, PrefValue::Int(1)},
+            {"GAME_PLAYING_STATUS", false, PrefValue::Int(1)},
+            {"PVK0", false, PrefValue::String(inHand)}};
+}
+
+// Draws the game's screen and writes it to `file`.
+void DrawTo(Sim& sim, CairoRenderer& r, const std::string& file) {
+    DrawList list;
+    sim.app()->ctx().BuildDrawList(list);
+    r.Draw(list);
+    cairo_surface_flush(r.surface());
+    r.WritePng(file);
+}
+
+// Where the picture of `what` in `lang` is written.
+std::string ShotFile(const std::string& what, const std::string& lang) {
+    return std::string(CB_SHOT_DIR) + "/" + what + "_" + lang + ".png";
+}
+
 // One popup opened over a game in progress and drawn at 540x960.
 struct Shown {
     Shown(const std::string& lang, const char* name) : sim(Options(lang)) {
-        std::vector<PrefChange> c{{"STAGE_LAUNCH_COUNTER_KEY", false, PrefValue::String("4")},
-                                  {"LaunchTime", false, PrefValue::String("2026/01/01 12:00:00")},
-                                  {"NOTICE_POPUP_KEY", false, PrefValue::Int(1)},
-                                  {"WENDLOP_DOWNLOAD_KEY", false, PrefValue::Int(1)},
-                                  {"GAME_PLAYING_STATUS", false, PrefValue::Int(1)},
-                                  {"PVK0", false, PrefValue::String("8")}};
-        sim.store().Commit(c, log);
+        sim.store().Commit(ReturningPlayer("8"), log);
         sim.Boot();
         if (!sim.game()) return;
         sim.game()->menuController->ShowPopup(name);
         sim.Frames(12);  // the delayed ones open after 0.1 s
-        DrawList list;
-        ctx().BuildDrawList(list);
-        r.Draw(list);
-        cairo_surface_flush(r.surface());
-        file = std::string(CB_SHOT_DIR) + "/popup_" + name + "_" + lang + ".png";
-        r.WritePng(file);
+        file = ShotFile(std::string("popup_") + name, lang);
+        DrawTo(sim, r, file);
     }
     static Sim::Options Options(const std::string& lang) {
         Sim::Options opt;
@@ -141,7 +160,6 @@ TEST_P(PopupPicture, EveryQuestionsWordsStayInTheirBoxes) {
 // heading, sits wholly on it: just above it is still the card, not the rim.
 TEST_P(PopupPicture, TheTopOfACardsContentsSitsInsideTheCard) {
     const std::string lang = GetParam();
-    const Rgb card{0xF1, 0xEA, 0xDB};
     struct Case {
         const char* popup;
         const char* top;  // the topmost thing on the card
@@ -157,7 +175,7 @@ TEST_P(PopupPicture, TheTopOfACardsContentsSitsInsideTheCard) {
         ASSERT_NE(top, nullptr);
         const Box b = BoxOf(shown.ctx(), top);
         const Rgb above = At(shown.r.surface(), static_cast<int>(b.cx), static_cast<int>(b.cy - b.hh) - 3);
-        EXPECT_LE(Distance(above, card), 12) << tc.top << " crosses the card's top edge (see " << shown.file << ")";
+        EXPECT_LE(Distance(above, kCard), 12) << tc.top << " crosses the card's top edge (see " << shown.file << ")";
     }
 }
 
@@ -165,7 +183,6 @@ TEST_P(PopupPicture, TheTopOfACardsContentsSitsInsideTheCard) {
 // light top stripe, as much band above its letters as below them.
 TEST_P(PopupPicture, ATitleStandsInTheMiddleOfItsHeaderBand) {
     const std::string lang = GetParam();
-    const Rgb band{0x6C, 0x5C, 0xE7};
     for (const char* name : {"Exit", "Tutorial_Complete", "City_Target", "How_To_Play", "Settings"}) {
         SCOPED_TRACE(lang + " " + name);
         Shown shown(lang, name);
@@ -177,10 +194,10 @@ TEST_P(PopupPicture, ATitleStandsInTheMiddleOfItsHeaderBand) {
         // The band's plain purple, down the left end of the title's box (clear of its letters).
         const int edge = static_cast<int>(b.cx - b.hw) + 3;
         int y = static_cast<int>(b.cy);
-        while (y > 0 && Distance(At(s, edge, y - 1), band) <= 20) --y;
+        while (y > 0 && Distance(At(s, edge, y - 1), kBand) <= 20) --y;
         const int bandTop = y;
         y = static_cast<int>(b.cy);
-        while (y < kH - 1 && Distance(At(s, edge, y + 1), band) <= 20) ++y;
+        while (y < kH - 1 && Distance(At(s, edge, y + 1), kBand) <= 20) ++y;
         const int bandBottom = y;
         // The rows the letters take.
         const int x0 = static_cast<int>(b.cx - b.hw) + 6, x1 = static_cast<int>(b.cx + b.hw) - 6;
@@ -227,12 +244,7 @@ std::unique_ptr<Sim> EndedGame(const std::string& lang, Log& log) {
     auto sim = std::make_unique<Sim>(Shown::Options(lang));
     // Row 1 has one free cell, in column 4, where the 16 in hand merges with nothing.
     const int board[30] = {0, 0, 0, 0, 0, 2, 4, 2, 4, 0, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2, 4, 2};
-    std::vector<PrefChange> c{{"STAGE_LAUNCH_COUNTER_KEY", false, PrefValue::String("4")},
-                              {"LaunchTime", false, PrefValue::String("2026/01/01 12:00:00")},
-                              {"NOTICE_POPUP_KEY", false, PrefValue::Int(1)},
-                              {"WENDLOP_DOWNLOAD_KEY", false, PrefValue::Int(1)},
-                              {"GAME_PLAYING_STATUS", false, PrefValue::Int(1)},
-                              {"PVK0", false, PrefValue::String("16")}};
+    std::vector<PrefChange> c = ReturningPlayer("16");
     for (int i = 0; i < 30; ++i)
         if (board[i]) c.push_back({"MKV" + std::to_string(i), false, PrefValue::String(std::to_string(board[i]))});
     sim->store().Commit(c, log);
@@ -245,13 +257,20 @@ std::unique_ptr<Sim> EndedGame(const std::string& lang, Log& log) {
     return sim;
 }
 
-void DrawTo(Sim& sim, CairoRenderer& r, const std::string& file) {
-    DrawList list;
-    sim.app()->ctx().BuildDrawList(list);
-    r.Draw(list);
-    cairo_surface_flush(r.surface());
-    r.WritePng(file);
-}
+// A game brought to some moment by `make` and drawn at 540x960 into the
+// picture of `what`; `sim` is empty when the game could not get there.
+struct Picture {
+    using Maker = std::unique_ptr<Sim> (*)(const std::string& lang, Log& log);
+    Picture(Maker make, const std::string& lang, const std::string& what)
+        : sim(make(lang, log)), file(ShotFile(what, lang)) {
+        if (sim) DrawTo(*sim, r, file);
+    }
+    Context& ctx() { return sim->app()->ctx(); }
+    Log log;
+    std::unique_ptr<Sim> sim;
+    CairoRenderer r{kW, kH, CB_SPRITE_DIR, &log};
+    std::string file;
+};
 
 // The colour just inside the left end of an object's box, beside any words.
 Rgb BesideTheWords(Context& ctx, cairo_surface_t* s, const std::string& path) {
@@ -265,17 +284,12 @@ Rgb BesideTheWords(Context& ctx, cairo_surface_t* s, const std::string& path) {
 // The game-over panel wears its words as every panel does: the title on the
 // purple header band, the reason and the button on the card below it.
 TEST_P(PopupPicture, TheGameOverTitleStandsOnTheHeaderBand) {
-    const std::string lang = GetParam();
-    Log log;
-    auto sim = EndedGame(lang, log);
-    ASSERT_NE(sim, nullptr);
-    CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
-    const std::string file = std::string(CB_SHOT_DIR) + "/game_over_" + lang + ".png";
-    DrawTo(*sim, r, file);
-    Context& ctx = sim->app()->ctx();
-    const Rgb band{0x6C, 0x5C, 0xE7}, card{0xF1, 0xEA, 0xDB};
-    EXPECT_LE(Distance(BesideTheWords(ctx, r.surface(), "GameOverUIGroup/Card/Title"), band), 30) << "see " << file;
-    EXPECT_LE(Distance(BesideTheWords(ctx, r.surface(), "GameOverUIGroup/Card/Description"), card), 30) << "see " << file;
+    Picture pic(EndedGame, GetParam(), "game_over");
+    ASSERT_NE(pic.sim, nullptr);
+    Context& ctx = pic.ctx();
+    EXPECT_LE(Distance(BesideTheWords(ctx, pic.r.surface(), "GameOverUIGroup/Card/Title"), kBand), 30) << "see " << pic.file;
+    EXPECT_LE(Distance(BesideTheWords(ctx, pic.r.surface(), "GameOverUIGroup/Card/Description"), kCard), 30)
+        << "see " << pic.file;
 }
 
 // The same game once the player has asked for the result, the rating prompt
@@ -293,40 +307,30 @@ std::unique_ptr<Sim> ShownResult(const std::string& lang, Log& log) {
 // Under the result, the rating prompt's "Later" is the grey of every quiet
 // choice, not a second green button beside "Rate".
 TEST_P(PopupPicture, TheRatingPromptsLaterIsGrey) {
-    const std::string lang = GetParam();
-    Log log;
-    auto sim = ShownResult(lang, log);
-    ASSERT_NE(sim, nullptr);
-    CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
-    const std::string file = std::string(CB_SHOT_DIR) + "/result_" + lang + ".png";
-    DrawTo(*sim, r, file);
-    Context& ctx = sim->app()->ctx();
+    Picture pic(ShownResult, GetParam(), "result");
+    ASSERT_NE(pic.sim, nullptr);
+    Context& ctx = pic.ctx();
     const Rgb grey{0x8C, 0x94, 0xAD};
     // On the face, between its rounded end and the word.
     GameObject* later = ReadModel(ctx).Find("ReviewCloseButton", true);
     ASSERT_NE(later, nullptr);
     const Box b = BoxOf(ctx, later);
-    const Rgb face = At(r.surface(), static_cast<int>(b.cx - 0.7f * b.hw), static_cast<int>(b.cy));
-    EXPECT_LE(Distance(face, grey), 40) << face.r << " " << face.g << " " << face.b << " (see " << file << ")";
+    const Rgb face = At(pic.r.surface(), static_cast<int>(b.cx - 0.7f * b.hw), static_cast<int>(b.cy));
+    EXPECT_LE(Distance(face, grey), 40) << face.r << " " << face.g << " " << face.b << " (see " << pic.file << ")";
 }
 
 // The rating prompt's buttons stand on its inner card: just under each is
 // still the card, not the prompt's rim.
 TEST_P(PopupPicture, TheRatingPromptsButtonsSitOnItsCard) {
-    const std::string lang = GetParam();
-    Log log;
-    auto sim = ShownResult(lang, log);
-    ASSERT_NE(sim, nullptr);
-    CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
-    const std::string file = std::string(CB_SHOT_DIR) + "/result_" + lang + ".png";
-    DrawTo(*sim, r, file);
-    Context& ctx = sim->app()->ctx();
+    Picture pic(ShownResult, GetParam(), "result");
+    ASSERT_NE(pic.sim, nullptr);
+    Context& ctx = pic.ctx();
     for (const char* name : {"ReviewButton", "ReviewCloseButton"}) {
         GameObject* b = ReadModel(ctx).Find(name, true);
         ASSERT_NE(b, nullptr) << name;
         const Box box = BoxOf(ctx, b);
-        const Rgb under = At(r.surface(), static_cast<int>(box.cx), static_cast<int>(box.cy + box.hh) + 3);
-        EXPECT_LE(Distance(under, Rgb{0xF1, 0xEA, 0xDB}), 12) << name << " runs over the card's edge (see " << file << ")";
+        const Rgb under = At(pic.r.surface(), static_cast<int>(box.cx), static_cast<int>(box.cy + box.hh) + 3);
+        EXPECT_LE(Distance(under, kCard), 12) << name << " runs over the card's edge (see " << pic.file << ")";
     }
 }
 
@@ -337,7 +341,6 @@ TEST_P(PopupPicture, TwoButtonsOfATallPanelSitOnItsCard) {
     Shown shown(lang, "Achieve_Target");
     ASSERT_NE(shown.sim.game(), nullptr);
     Context& ctx = shown.ctx();
-    const Rgb card{0xF1, 0xEA, 0xDB};
     struct End {
         const char* button;
         float side;  // -1 its left end, +1 its right end
@@ -347,7 +350,7 @@ TEST_P(PopupPicture, TwoButtonsOfATallPanelSitOnItsCard) {
         ASSERT_NE(b, nullptr) << e.button;
         const Box box = BoxOf(ctx, b);
         const Rgb beyond = At(shown.r.surface(), static_cast<int>(box.cx + e.side * (box.hw + 3)), static_cast<int>(box.cy));
-        EXPECT_LE(Distance(beyond, card), 12) << e.button << " runs over the card's edge (see " << shown.file << ")";
+        EXPECT_LE(Distance(beyond, kCard), 12) << e.button << " runs over the card's edge (see " << shown.file << ")";
     }
 }
 
@@ -363,11 +366,11 @@ TEST_P(PopupPicture, TheNoticesWordsSitInsideTheCard) {
     GameObject* words = ReadModel(ctx).Find("NoticePopup/Window/Description Text", true);
     ASSERT_NE(words, nullptr) << "no notice at a first start";
     CairoRenderer r(kW, kH, CB_SPRITE_DIR, &log);
-    const std::string file = std::string(CB_SHOT_DIR) + "/notice_" + lang + ".png";
+    const std::string file = ShotFile("notice", lang);
     DrawTo(sim, r, file);
     const Box b = BoxOf(ctx, words);
     const Rgb above = At(r.surface(), static_cast<int>(b.cx), static_cast<int>(b.cy - b.hh) - 3);
-    EXPECT_LE(Distance(above, Rgb{0xF1, 0xEA, 0xDB}), 12) << "the words cross the card's top edge (see " << file << ")";
+    EXPECT_LE(Distance(above, kCard), 12) << "the words cross the card's top edge (see " << file << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PopupPicture, ::testing::Values("English", "Korean", "Japanese"));
