@@ -22,10 +22,8 @@ namespace {
 
 // A game in progress laid in as a device holds it: launched before, in play,
 // two bricks on the bottom row, a 4 in hand and 32 in every preview slot.
-const char* const kResumedGame =
-    "pref set STAGE_LAUNCH_COUNTER_KEY string 5\n"
-    "pref set LaunchTime string 2026/01/01 12:00:00\n"
-    "pref set WENDLOP_DOWNLOAD_KEY int 1\n"
+const std::string kResumedGame =
+    "pref set STAGE_LAUNCH_COUNTER_KEY string 5\n" + std::string(kPlayedBefore) +
     "pref set GAME_PLAYING_STATUS int 1\n"
     "pref set MKV25 string 2\n"
     "pref set MKV26 string 8\n"
@@ -38,7 +36,7 @@ const char* const kResumedGame =
 
 TEST(DriverReads, AResumedGameShowsItsSavedQueueHandAndBoard) {
     Sim sim(MemoryOptions());
-    Ran r = RunScript(sim, std::string(kResumedGame) + "boot\nsettle 5\nprint queue\nprint hand\nprint board\n");
+    Ran r = RunScript(sim, kResumedGame + "boot\nsettle 5\nprint queue\nprint hand\nprint board\n");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("queue 32 32 32 32\nhand 4 col 3\n"
                          "0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n0 0 0 0 0\n2 8 0 0 0\n"),
@@ -74,9 +72,7 @@ void ExpectLines(const std::string& out, const std::vector<std::string>& want) {
                                                                    << "' is not /" << want[k] << "/";
 }
 
-const std::string kLaunched =
-    "pref set STAGE_LAUNCH_COUNTER_KEY string 5\npref set LaunchTime string 2026/01/01 12:00:00\n"
-    "pref set WENDLOP_DOWNLOAD_KEY int 1\n";
+const std::string kLaunched = "pref set STAGE_LAUNCH_COUNTER_KEY string 5\n" + std::string(kPlayedBefore);
 const std::string kNumber = "-?[0-9]+\\.[0-9]";
 
 TEST(DriverCommands, PrintWhatTheScriptAsksInTheirFormats) {
@@ -396,8 +392,8 @@ struct Play {
 };
 
 std::string Resumed(int lastColumn) {
-    return "pref set STAGE_LAUNCH_COUNTER_KEY string 5\npref set GAME_PLAYING_STATUS int 1\n"
-           "pref set LaunchTime string 2026/01/01 12:00:00\npref set WENDLOP_DOWNLOAD_KEY int 1\n"
+    return "pref set STAGE_LAUNCH_COUNTER_KEY string 5\npref set GAME_PLAYING_STATUS int 1\n" +
+           std::string(kPlayedBefore) +
            "pref set PVK0 string 2\npref set PVK1 string 4\npref set PVK2 string 8\npref set PVK3 string 16\n"
            "pref set PVK4 string 32\npref set LAST_TOUCHPOS_KEY int " +
            std::to_string(lastColumn) + "\nboot\n";

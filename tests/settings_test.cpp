@@ -19,10 +19,8 @@ namespace cb::test {
 namespace {
 
 // A game in progress: launched before, a 2 on the bottom row, a 4 in hand.
-const char* const kGame =
-    "pref set STAGE_LAUNCH_COUNTER_KEY string 5\n"
-    "pref set LaunchTime string 2026/01/01 12:00:00\n"
-    "pref set WENDLOP_DOWNLOAD_KEY int 1\n"
+const std::string kGame =
+    "pref set STAGE_LAUNCH_COUNTER_KEY string 5\n" + std::string(kPlayedBefore) +
     "pref set GAME_PLAYING_STATUS int 1\n"
     "pref set MKV25 string 2\n"
     "pref set PVK0 string 4\n"
@@ -75,7 +73,7 @@ TEST(Switches, StoredValuesAreObeyedAndWrittenBackAsZeroOrOne) {
                                             "music music_seoul playing unmuted"}},
     };
     for (const Case& c : cases) {
-        const Lines got = Play(std::string(kGame) + c.stored +
+        const Lines got = Play(kGame + c.stored +
                               "\nboot\nsettle\nmark\ndrop 0\nsettle\n"
                               "print count sound drop\nprint count vibrate\n"
                               "pref get SoundStatus\npref get MusicStatus\npref get VibrationStatus\nprint music\n");
@@ -120,7 +118,7 @@ TEST(Settings, EachSwitchClicksVibratesAndTakesEffectAtOnce) {
           "pref ReminderStatus int 0"}},
     };
     Sim sim(MemoryOptions());
-    Play(sim, std::string(kGame) + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
+    Play(sim, kGame + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
     EXPECT_EQ(Play(sim, "print popups\nprint text Settings/Sound Text\n"),
               (Lines{"popups Settings", "text Settings/Sound Text|Sound On"}));
     for (const Press& p : presses) {
@@ -151,7 +149,7 @@ TEST(Settings, TheReminderSwitchIsToldAndStored) {
     };
     for (const Case& c : cases) {
         Sim sim(MemoryOptions());
-        Play(sim, std::string(kGame) + c.stored + "\nboot\nsettle\nclick SettingsButton\ntick 0.5\n");
+        Play(sim, kGame + c.stored + "\nboot\nsettle\nclick SettingsButton\ntick 0.5\n");
         Lines opened = Play(sim, "print log\nprint text Settings/Reminder Text\npref get ReminderStatus\n");
         if (opened.front() == "log none") opened.erase(opened.begin());
         EXPECT_EQ(opened, c.opened) << c.stored;
@@ -175,7 +173,7 @@ TEST(Settings, TheReminderSwitchIsToldAndStored) {
 // with a line that says why, and is not asked again.
 TEST(Settings, TheReminderSwitchFollowsTheDevicesLeave) {
     Sim sim(MemoryOptions());
-    Play(sim, std::string(kGame) + "boot\nsettle\n");
+    Play(sim, kGame + "boot\nsettle\n");
     NotificationStore& store = LocalNotifications::Store(sim.app()->ctx());
     store.asksPermission = true;
     const std::string look = "print text Settings/Reminder Text\nprint count notify reminders\n";
@@ -209,7 +207,7 @@ TEST(Settings, TheReminderSwitchFollowsTheDevicesLeave) {
 
 TEST(HowToPlay, PagesOnWithNextAndClosesOnTheLastPage) {
     Sim sim(MemoryOptions());
-    Play(sim, std::string(kGame) + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
+    Play(sim, kGame + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
     const std::string page = "print text How_To_Play/Sub Title Text\nprint text How_To_Play/Confirm Text\n";
     const Lines first{"text How_To_Play/Sub Title Text|Drop bricks", "text How_To_Play/Confirm Text|Next"};
     // Opening it from the settings closes the settings.
@@ -242,7 +240,7 @@ TEST(HowToPlay, PagesOnWithNextAndClosesOnTheLastPage) {
 
 TEST(Music, RetryStartsTheTrackAgainAndACityOutsideTheTableChangesNothing) {
     Sim sim(MemoryOptions());
-    Play(sim, std::string(kGame) + "boot\nsettle\n");
+    Play(sim, kGame + "boot\nsettle\n");
     EXPECT_EQ(Play(sim, "mark\nclick RetryButton\ntick 0.5\nclick Retry/Yes Button\ntick 1\nprint count music music_seoul\n"
                        "print music\n"),
               (Lines{"count music music_seoul|1", "music music_seoul playing unmuted"}));
@@ -260,7 +258,7 @@ TEST(Settings, MoreGamesOpensTheConfiguredStorePageOnlyWhenThereIsOne) {
     // the settings stay open.
     {
         Sim sim(MemoryOptions());
-        Play(sim, std::string(kGame) + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
+        Play(sim, kGame + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
         EXPECT_EQ(Play(sim, "print button Settings/More Games Button\nprint text Settings/More Games Button\n"
                             "mark\nclick Settings/More Games Button\nprint events 3\nprint count link\nprint popups\n"),
                   (Lines{"button Settings/More Games Button|on", "text Settings/More Games Button|More games",
@@ -271,7 +269,7 @@ TEST(Settings, MoreGamesOpensTheConfiguredStorePageOnlyWhenThereIsOne) {
     Sim::Options o = MemoryOptions();
     o.moreGamesLink.clear();
     Sim sim(o);
-    Play(sim, std::string(kGame) + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
+    Play(sim, kGame + "boot\nsettle\nclick SettingsButton\ntick 0.5\n");
     EXPECT_EQ(Play(sim, "print button Settings/More Games Button\nprint button Settings/Achievement Button\n"),
               (Lines{"button Settings/More Games Button|off", "button Settings/Achievement Button|on"}));
     const Ran pressed = RunScript(sim, "click Settings/More Games Button\n");
