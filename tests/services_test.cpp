@@ -12,11 +12,10 @@ using namespace cb;
 
 namespace {
 
-const char* const kGame =
+const std::string kGame =
     "pref set STAGE_LAUNCH_COUNTER_KEY string 5\n"
-    "pref set LaunchTime string 2026/01/01 12:00:00\n"
-    "pref set NOTICE_POPUP_KEY int 1\n"
-    "pref set WENDLOP_DOWNLOAD_KEY int 1\n"
+    "pref set NOTICE_POPUP_KEY int 1\n" +
+    std::string(test::kPlayedBefore) +
     "pref set GAME_PLAYING_STATUS int 1\n"
     "pref set MKV25 string 2\n"
     "pref set PVK0 string 4\n"
@@ -33,7 +32,7 @@ std::string Drive(Sim& sim, const std::string& script) {
 
 std::string Play(const std::string& script) {
     Sim sim(test::MemoryOptions());
-    return Drive(sim, std::string(kGame) + script);
+    return Drive(sim, kGame + script);
 }
 
 struct ServiceCase {
@@ -322,10 +321,10 @@ TEST(ServiceCrashNotice, TheLastSessionsCrashIsToldOnce) {
     Sim::Options o = test::MemoryOptions();
     o.lastSessionReport = "City Bricks crash report\nsignal 11 SIGSEGV (invalid memory access)\n";
     Sim sim(o);
-    const std::string s = Drive(sim, std::string(kGame) +
-                                             "boot\ntick 0.5\nprint popups\nprint text Crash_Notice/Description Text\n"
-                                             "click Crash_Notice/Confirm Button\ntick 0.5\nprint popups\nkill\n"
-                                             "boot\ntick 0.5\nprint popups\nprint log\n");
+    const std::string s = Drive(sim, kGame +
+                                    "boot\ntick 0.5\nprint popups\nprint text Crash_Notice/Description Text\n"
+                                    "click Crash_Notice/Confirm Button\ntick 0.5\nprint popups\nkill\n"
+                                    "boot\ntick 0.5\nprint popups\nprint log\n");
     EXPECT_EQ(s.find("popups Crash_Notice\n"), s.find("popups")) << s;
     EXPECT_NE(s.find("ended unexpectedly. A crash report was saved on this device only"), std::string::npos) << s;
     EXPECT_EQ(s.find("Crash_Notice", s.find("click") + 40), s.npos) << "told once\n" << s;
@@ -338,7 +337,7 @@ TEST(ServiceCrashNotice, TheLastSessionsCrashIsToldOnce) {
 TEST(ServiceHint, ATapOnTheHintAsksToAllowReminders) {
     Sim sim(test::MemoryOptions());
     // The player had switched reminders off in the settings.
-    Drive(sim, std::string(kGame) + "pref set ReminderStatus int 1\nboot\nsettle\n");
+    Drive(sim, kGame + "pref set ReminderStatus int 1\nboot\nsettle\n");
     NotificationStore& store = LocalNotifications::Store(sim.app()->ctx());
     EXPECT_FALSE(store.askPending);
     Drive(sim, "click BonusHint\ntick 0.5\n");
